@@ -1,0 +1,43 @@
+#ifndef TV_DISPLAY_DRIVER_H
+#define TV_DISPLAY_DRIVER_H
+
+// What the framework needs of a terminal: a size, a way to wait for and read
+// decoded input, and a way to show the screen buffer. The ncurses driver and
+// the in-memory driver of the tests implement it.
+
+#define Uses_TEvent
+#include <tvision/tv.h>
+
+struct TScreenCell {
+    uchar ch;     // code-page-852 byte
+    uchar attr;   // PC attribute: background in the high nibble, foreground low
+};
+
+enum TCursorShape { csHidden = 0, csNormal = 1, csBlock = 2 };
+
+class TDisplayDriver {
+public:
+    virtual ~TDisplayDriver() = default;
+
+    virtual TPoint size() const = 0;
+    // Colours the terminal shows: 0 means none (monochrome), else 8, 16 or 256.
+    virtual int colors() const = 0;
+
+    // Waits at most timeoutMs (-1: no limit) for input. Returns true with one
+    // event: evKeyDown (with the code-page-852 byte as character code and in
+    // text), evMouseDown, evMouseUp, evMouseMove or evMouseWheel (mouse.where
+    // in screen cells, mouse.buttons as held or, on release, as released), or
+    // evCommand cmScreenChanged when the terminal changed its size. Double
+    // clicks and auto-repeat are the queue's business, not the driver's.
+    virtual bool readEvent(TEvent &ev, int timeoutMs) = 0;
+
+    // Shows the buffer (width x height cells, row after row) and the cursor.
+    virtual void flush(const TScreenCell *cells, int width, int height, TPoint cursor,
+                       TCursorShape shape) = 0;
+
+    // Hand the terminal back to the shell and take it again.
+    virtual void suspend() {}
+    virtual void resume() {}
+};
+
+#endif
