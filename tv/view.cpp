@@ -361,10 +361,11 @@ void putSegment(TGroup *g, TView *from, TView *sib, int y, int x1, int x2, const
             continue;
         const int sx = sib->origin.x, sy = sib->origin.y, sw = sib->size.x, sh = sib->size.y;
         if (y >= sy && y < sy + sh && x1 < sx + sw && x2 > sx) {
+            // The uncovered pieces may still lie in this sibling's shadow.
             if (x1 < sx)
-                putSegment(g, from, sib->next, y, x1, sx, buf, bx, inShadow);
+                putSegment(g, from, sib, y, x1, sx, buf, bx, inShadow);
             if (x2 > sx + sw)
-                putSegment(g, from, sib->next, y, sx + sw, x2, buf, bx, inShadow);
+                putSegment(g, from, sib, y, sx + sw, x2, buf, bx, inShadow);
             return;
         }
         if ((sib->state & sfShadow) && !inShadow) {
