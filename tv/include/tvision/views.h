@@ -52,6 +52,10 @@ const short wpBlueWindow = 0, wpCyanWindow = 1, wpGrayWindow = 2;
 
 const int maxViewWidth = 1024;
 
+#define cpBlueWindow "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F"
+#define cpCyanWindow "\x10\x11\x12\x13\x14\x15\x16\x17"
+#define cpGrayWindow "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F"
+
 // Scroll bar parts and standard scroll bar options
 const ushort
     sbLeftArrow = 0, sbRightArrow = 1, sbPageLeft = 2, sbPageRight = 3, sbUpArrow = 4,
@@ -348,6 +352,10 @@ public:
 
     static TPoint minWinSize;
 };
+
+// Shadow cast by views with sfShadow, and its attribute.
+extern TPoint shadowSize;
+extern uchar shadowAttr;
 
 // Sends an event straight to a receiver's handleEvent. Returns infoPtr of the
 // consumed event (normally the view that consumed it), or null.
