@@ -77,16 +77,16 @@ protected:
     ushort run(int context, const char *file = "help.hlp")
     {
         bool failed;
-        THelpFile *f = openHelp(dir / file, failed);
-        auto *w = new THelpWindow(f, ushort(context));
-        ushort result = app->execView(w);
-        TObject::destroy(w);
+        window = new THelpWindow(openHelp(dir / file, failed), ushort(context));
+        ushort result = app->execView(window);
+        TObject::destroy(window);
         return result;
     }
 
     TempDir dir;
     ScriptedTerminal *term = nullptr;
     HelpApp *app = nullptr;
+    THelpWindow *window = nullptr;
 };
 
 } // namespace
@@ -165,4 +165,38 @@ TEST_F(HelpWindowTest, UnknownContextAndUnreadableFileShowNoHelp)
         term->key(kbEsc);
         EXPECT_EQ(run(7, file), cmClose) << file;
     }
+}
+
+TEST_F(HelpWindowTest, RewrapsWhenZoomed)
+{
+    term->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
+    term->then([&] {
+        EXPECT_EQ(screenText(2, 3, 70), "Go to the\xFFsecond\xFFpage or to Third. This paragraph is long enough to be");
+        EXPECT_EQ(screenText(2, 4, 70), "wrapped at the width of the help window, so it takes three lines here.");
+        EXPECT_EQ(screenAttr(2 + 6, 3), selectedAttr);
+    });
+    term->key(kbEsc);
+    EXPECT_EQ(run(0), cmClose);
+}
+
+TEST_F(HelpWindowTest, EscClosesAWindowThatIsNotModal)
+{
+    bool failed;
+    auto *w = new THelpWindow(openHelp(dir / "help.hlp", failed), 0);
+    TProgram::deskTop->insert(w);
+    auto present = [&] {
+        return TProgram::deskTop->firstThat([](TView *v, void *p) -> Boolean { return v == p; }, w) != nullptr;
+    };
+    EXPECT_TRUE(present());
+    term->key(kbEsc);
+    term->then([&] {
+        EXPECT_FALSE(present());
+        TEvent quit;
+        quit.what = evCommand;
+        quit.message.command = cmQuit;
+        quit.message.infoPtr = nullptr;
+        app->putEvent(quit);
+    });
+    term->mouse(evMouseMove, 0, 10, 0, 0);   // read before the posted quit
+    app->run();
 }
