@@ -12,7 +12,7 @@ public:
               const char *p = 0, TMenuItem *aNext = 0);
     TMenuItem(const char *aName, TKey aKey, TMenu *aSubMenu, ushort aHelpCtx = hcNoContext,
               TMenuItem *aNext = 0);
-    ~TMenuItem();
+    virtual ~TMenuItem();
 
     void append(TMenuItem *aNext);
 
@@ -72,6 +72,18 @@ protected:
     TMenu *menu;
     TMenuItem *current;
     Boolean putClickEventOnExit;
+
+private:
+    TMenuView *topMenu();
+    TMenuItem *itemAt(TPoint where);
+    Boolean mouseInOwner(TEvent &e);
+    Boolean mouseInMenus(TEvent &e);
+    void nextItem();
+    void prevItem();
+    void firstItem();
+    void lastItem();
+    TMenuItem *defaultItem();
+    void runMenu(TEvent &event);
 };
 
 class TMenuBar : public TMenuView {
