@@ -1,0 +1,22 @@
+#ifndef DATA_CAPTIONS_H
+#define DATA_CAPTIONS_H
+
+// Captions of the program list and the edit dialog, in code page 852.
+// Record bytes can hold any value (file, controller), so index the tables
+// through the *_szoveg accessors: out of range they give a row of '?'.
+
+extern const char *nap[9];       // day number 0..6, 7 every day, 8 empty
+extern const char *ismsz[2];     // repeat unit, index repeat type - 1
+extern const char *ismetles[4];  // repeat type
+extern const char *ismnum[8];    // repeat count, 7 = every week
+extern const char *beki[3];      // output off, on, empty slot
+extern const char *rag[10];      // suffix after the switch-on time, index dec(minute)
+
+const char *nap_szoveg(unsigned v);       // "????"
+const char *ismsz_szoveg(unsigned v);     // "?????"
+const char *ismetles_szoveg(unsigned v);  // "???????"
+const char *ismnum_szoveg(unsigned v);    // "??????"
+const char *beki_szoveg(unsigned v);      // "??"
+const char *rag_szoveg(unsigned v);       // "???"
+
+#endif

@@ -1,0 +1,14 @@
+#ifndef DATA_CHECKSUM_H
+#define DATA_CHECKSUM_H
+
+// Both take the first of the 18 record bytes. The checksum protects bytes
+// 10-16 only; bytes 0-9 are not covered.
+
+// Low 8 bits of the sum of bytes 10-17. Byte 17 counts too, so callers clear
+// it first.
+unsigned char crc_keszit(const unsigned char *rekord);
+
+// 1 if byte 17 is the low 8 bits of the sum of bytes 10-16, else 0.
+int crc_vizsgal(const unsigned char *rekord);
+
+#endif

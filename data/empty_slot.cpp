@@ -1,0 +1,12 @@
+#include "data/empty_slot.h"
+
+#include "data/record.h"
+
+void ures_rekord(unsigned char *rekord, int sorszam)
+{
+    for (int i = 0; i < rekordhossz; ++i)
+        rekord[i] = 0;
+    rekord[sno] = static_cast<unsigned char>(sorszam);
+    rekord[sbenap] = 8;
+    rekord[sismetno] = 1;
+}

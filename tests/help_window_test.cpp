@@ -1,0 +1,202 @@
+// The help window end to end: a source compiled by the real compiler, read
+// through THelpFile, shown modally on an in-memory terminal and driven by
+// keys and the mouse.
+#include "help_fixture.h"
+#include "scripted_terminal.h"
+
+#include <tvision/help.h>
+
+#include <gtest/gtest.h>
+
+using namespace helpfix;
+
+namespace {
+
+// The program's layout: the help window's entries appended as 64-71.
+class HelpApp : public TApplication {
+public:
+    HelpApp() : TProgInit(&TApplication::initStatusLine, &TApplication::initMenuBar, &TApplication::initDeskTop) {}
+    TPalette &getPalette() const override
+    {
+        static TPalette color(cpAppColor "\x37\x3F\x3A\x13\x13\x30\x3E\x1E", 71);
+        return color;
+    }
+};
+
+const uchar textAttr = 0x30, keywordAttr = 0x3E, selectedAttr = 0x1E, frameAttr = 0x3F;
+
+// On 80 x 25 the window covers columns 15-64 and rows 3-20; the viewer
+// starts at (17, 4) and is 46 x 16.
+const int vx = 17, vy = 4, vw = 46;
+
+std::string row(int r) { return screenText(vx, vy + r, vw); }
+
+std::string padded(const std::string &s) { return s + std::string(std::size_t(vw) - s.size(), ' '); }
+
+std::string attrs(int x, int y, int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += char(screenAttr(x + i, y));
+    return s;
+}
+
+const char *source =
+    ".topic Start=0\n"
+    " Start\n"
+    "\n"
+    "Go to {the second page:Second} or to {Third}. This paragraph is long enough\n"
+    "to be wrapped at the width of the help window, so it takes three lines here.\n"
+    ".topic Second=2\n"
+    "Second page.\n"
+    " 2\n 3\n 4\n 5\n 6\n 7\n 8\n 9\n 10\n 11\n 12\n 13\n 14\n 15\n 16\n 17\n 18\n 19\n 20\n"
+    "Back to {Start}.\n"
+    ".topic Third\n"
+    "Third page, back to {Start}.\n";
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeFile(dir / "src.txt", source);
+        Result r = runTvhc(dir, "--cp852 --strict src.txt help.hlp");
+        ASSERT_EQ(r.status, 0) << r.err;
+        TEventQueue::clear();
+        term = new ScriptedTerminal();
+        TScreen::setDriver(term);
+        app = new HelpApp;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(term->starved(), 0);
+        TObject::destroy(app);
+        TEventQueue::clear();
+        TScreen::setDriver(nullptr);
+    }
+    // Runs a help window for the context on the script, as the program does.
+    ushort run(int context, const char *file = "help.hlp")
+    {
+        bool failed;
+        window = new THelpWindow(openHelp(dir / file, failed), ushort(context));
+        ushort result = app->execView(window);
+        TObject::destroy(window);
+        return result;
+    }
+
+    TempDir dir;
+    ScriptedTerminal *term = nullptr;
+    HelpApp *app = nullptr;
+    THelpWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(HelpWindowTest, ShowsTheTopicWrappedAndFollowsReferences)
+{
+    const std::string sel(15, char(selectedAttr)), key(15, char(keywordAttr));
+    term->then([&] {
+        // The frame: centred, active, titled.
+        EXPECT_EQ(screenChar(15, 3), 0xC9);
+        EXPECT_EQ(screenChar(64, 20), 0xBC);
+        EXPECT_NE(screenText(15, 3, 50).find(" Help "), std::string::npos);
+        EXPECT_EQ(screenAttr(30, 3), frameAttr);
+        EXPECT_EQ(row(0), padded(" Start"));
+        EXPECT_EQ(row(1), padded(""));
+        EXPECT_EQ(row(2), padded("Go to the\xFFsecond\xFFpage or to Third. This"));
+        EXPECT_EQ(row(3), padded("paragraph is long enough to be wrapped at the"));
+        EXPECT_EQ(row(4), padded("width of the help window, so it takes three"));
+        EXPECT_EQ(row(5), padded("lines here."));
+        EXPECT_EQ(row(6), padded(""));
+        EXPECT_EQ(screenAttr(vx, vy), textAttr);
+        // The first keyword is selected from the start.
+        EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel);
+        EXPECT_EQ(attrs(vx + 28, vy + 2, 5), std::string(5, char(keywordAttr)));
+        EXPECT_EQ(screenAttr(vx + 5, vy + 2), textAttr);
+        EXPECT_EQ(screenAttr(vx + 21, vy + 2), textAttr);
+    });
+    term->key(kbTab);
+    term->then([&] {
+        EXPECT_EQ(attrs(vx + 6, vy + 2, 15), key);
+        EXPECT_EQ(attrs(vx + 28, vy + 2, 5), std::string(5, char(selectedAttr)));
+    });
+    term->key(kbTab);   // wraps to the first
+    term->then([&] { EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel); });
+    term->key(kbShiftTab);   // wraps to the last
+    term->key(kbEnter);
+    term->then([&] {
+        EXPECT_EQ(row(0), padded("Third page, back to Start."));
+        EXPECT_EQ(row(1), padded(""));
+        EXPECT_EQ(attrs(vx + 20, vy, 5), std::string(5, char(selectedAttr)));
+        EXPECT_NE(screenText(15, 3, 50).find(" Help "), std::string::npos);   // the title stays
+    });
+    term->click(vx + 22, vy);   // on "Start"
+    term->then([&] { EXPECT_EQ(row(0), padded(" Start")); });
+    term->key(kbEnter);   // the first keyword: the second page
+    term->then([&] {
+        EXPECT_EQ(row(0), padded("Second page."));
+        EXPECT_EQ(row(15), padded(" 16"));
+    });
+    term->key(kbDown);   // the vertical bar scrolls
+    term->then([&] { EXPECT_EQ(row(0), padded(" 2")); });
+    term->key(kbCtrlPgUp);
+    term->key(kbTab);   // the only keyword, below the view: scrolled into sight
+    term->then([&] {
+        EXPECT_EQ(row(15), padded("Back to Start."));
+        EXPECT_EQ(attrs(vx + 8, vy + 15, 5), std::string(5, char(selectedAttr)));
+    });
+    term->click(vx + 2, vy + 15);   // not on a keyword: nothing happens
+    term->then([&] { EXPECT_EQ(row(15), padded("Back to Start.")); });
+    term->key(kbEsc);
+    EXPECT_EQ(run(0), cmClose);
+}
+
+TEST_F(HelpWindowTest, UnknownContextAndUnreadableFileShowNoHelp)
+{
+    for (const char *file : {"help.hlp", "missing.hlp", "src.txt"}) {
+        term->then([&] {
+            EXPECT_EQ(row(0), padded(""));
+            EXPECT_EQ(row(1), padded(noHelpLine));
+        });
+        // No keywords: Tab, Shift-Tab and Enter change nothing.
+        term->key(kbShiftTab);
+        term->key(kbEnter);
+        term->key(kbTab);
+        term->then([&] { EXPECT_EQ(row(1), padded(noHelpLine)); });
+        term->key(kbEsc);
+        EXPECT_EQ(run(7, file), cmClose) << file;
+    }
+}
+
+TEST_F(HelpWindowTest, RewrapsWhenZoomed)
+{
+    term->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
+    term->then([&] {
+        EXPECT_EQ(screenText(2, 3, 70), "Go to the\xFFsecond\xFFpage or to Third. This paragraph is long enough to be");
+        EXPECT_EQ(screenText(2, 4, 70), "wrapped at the width of the help window, so it takes three lines here.");
+        EXPECT_EQ(screenAttr(2 + 6, 3), selectedAttr);
+    });
+    term->key(kbEsc);
+    EXPECT_EQ(run(0), cmClose);
+}
+
+TEST_F(HelpWindowTest, EscClosesAWindowThatIsNotModal)
+{
+    bool failed;
+    auto *w = new THelpWindow(openHelp(dir / "help.hlp", failed), 0);
+    TProgram::deskTop->insert(w);
+    auto present = [&] {
+        return TProgram::deskTop->firstThat([](TView *v, void *p) -> Boolean { return v == p; }, w) != nullptr;
+    };
+    EXPECT_TRUE(present());
+    term->key(kbEsc);
+    term->then([&] {
+        EXPECT_FALSE(present());
+        TEvent quit;
+        quit.what = evCommand;
+        quit.message.command = cmQuit;
+        quit.message.infoPtr = nullptr;
+        app->putEvent(quit);
+    });
+    term->mouse(evMouseMove, 0, 10, 0, 0);   // read before the posted quit
+    app->run();
+}
