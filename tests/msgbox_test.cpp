@@ -151,4 +151,23 @@ TEST_F(MessageBoxTest, FormattedVariantsFormatTheText)
     EXPECT_EQ(text.substr(0, 8), "Rect-07 ");
 }
 
+TEST_F(MessageBoxTest, InputBoxReturnsTheTypedTextUnlessCancelled)
+{
+    char buf[20] = "old";
+    std::string labelRow;
+    // 60 x 8 at screen (10, 7): label from column 2, line from label width + 4.
+    term->then([&] { labelRow = screenText(10 + 2, 7 + 2, 12); });
+    term->type("new text");
+    term->key(kbEnter);   // the default OK button
+    EXPECT_EQ(inputBox("Prompt", "~N~ame", buf, sizeof buf), cmOK);
+    EXPECT_STREQ(buf, "new text");
+    EXPECT_EQ(labelRow.substr(0, 6), " Name ");
+    EXPECT_EQ(labelRow.substr(7, 3), "old");
+
+    term->type("zzz");
+    term->key(kbEsc);
+    EXPECT_EQ(inputBox("Prompt", "~N~ame", buf, sizeof buf), cmCancel);
+    EXPECT_STREQ(buf, "new text");
+}
+
 } // namespace

@@ -1,11 +1,13 @@
 #include <tvision/app.h>
 #include <tvision/button.h>
+#include <tvision/inputline.h>
 #include <tvision/dialogs.h>
 #include <tvision/msgbox.h>
 #include <tvision/stattext.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 const char *MsgBoxText::yesText = "~Y~es";
@@ -22,6 +24,7 @@ namespace {
 // The box is always this size: the program's texts fit in it.
 const int boxWidth = 40, boxHeight = 9;
 const int buttonWidth = 10, buttonHeight = 2, buttonStep = 12;
+const int inputWidth = 60, inputHeight = 8;
 
 std::string vformat(const char *fmt, va_list ap)
 {
@@ -39,15 +42,17 @@ std::string vformat(const char *fmt, va_list ap)
     return s;
 }
 
-TRect centredBox()
+// Centred on the desktop's size, but counted from the screen's corner: the
+// boxes are run by the program, not the desktop.
+TRect centredBox(int w, int h)
 {
-    TPoint area = {boxWidth, boxHeight};
+    TPoint area = {w, h};
     if (TProgram::deskTop)
         area = TProgram::deskTop->size;
     else if (TProgram::application)
         area = TProgram::application->size;
-    TRect r(0, 0, boxWidth, boxHeight);
-    r.move((area.x - boxWidth) / 2, (area.y - boxHeight) / 2);
+    TRect r(0, 0, w, h);
+    r.move((area.x - w) / 2, (area.y - h) / 2);
     return r;
 }
 
@@ -104,7 +109,7 @@ ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)
 
 ushort messageBox(const char *msg, ushort aOptions)
 {
-    return messageBoxRect(centredBox(), msg, aOptions);
+    return messageBoxRect(centredBox(boxWidth, boxHeight), msg, aOptions);
 }
 
 ushort messageBox(ushort aOptions, const char *fmt, ...)
@@ -113,5 +118,38 @@ ushort messageBox(ushort aOptions, const char *fmt, ...)
     va_start(ap, fmt);
     const std::string text = vformat(fmt, ap);
     va_end(ap);
-    return messageBoxRect(centredBox(), text.c_str(), aOptions);
+    return messageBoxRect(centredBox(boxWidth, boxHeight), text.c_str(), aOptions);
+}
+
+ushort inputBoxRect(const TRect &bounds, const char *title, const char *aLabel, char *s, uchar limit)
+{
+    if (!TProgram::application || !s || limit == 0)
+        return cmCancel;
+    TDialog *dialog = new TDialog(bounds, title);
+    const int w = dialog->size.x, h = dialog->size.y;
+    const int labelWidth = cstrlen(aLabel);
+    TInputLine *line = new TInputLine(TRect(4 + labelWidth, 2, w - 3, 3), limit);
+    dialog->insert(line);
+    dialog->insert(new TLabel(TRect(2, 2, 3 + labelWidth, 3), aLabel ? aLabel : "", line));
+    dialog->insert(new TButton(TRect(w - 24, h - 4, w - 14, h - 2), MsgBoxText::okText, cmOK, bfDefault));
+    dialog->insert(new TButton(TRect(w - 12, h - 4, w - 2, h - 2), MsgBoxText::cancelText, cmCancel, bfNormal));
+    dialog->selectNext(False);
+
+    // The line takes exactly limit bytes, whatever the caller's text length.
+    std::string record(limit, '\0');
+    std::strncpy(record.data(), s, std::size_t(limit) - 1);
+    dialog->setData(record.data());
+    const ushort result = TProgram::application->execView(dialog);
+    if (result != cmCancel) {
+        dialog->getData(record.data());
+        record[std::size_t(limit) - 1] = '\0';
+        std::memcpy(s, record.data(), limit);
+    }
+    TObject::destroy(dialog);
+    return result;
+}
+
+ushort inputBox(const char *title, const char *aLabel, char *s, uchar limit)
+{
+    return inputBoxRect(centredBox(inputWidth, inputHeight), title, aLabel, s, limit);
 }

@@ -33,4 +33,9 @@ ushort messageBoxRect(const TRect &r, const char *msg, ushort aOptions);
 ushort messageBoxRect(const TRect &r, ushort aOptions, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A one-line prompt. s holds the initial text and receives the typed one
+// unless the box is cancelled; it must have room for limit bytes.
+ushort inputBox(const char *title, const char *aLabel, char *s, uchar limit);
+ushort inputBoxRect(const TRect &bounds, const char *title, const char *aLabel, char *s, uchar limit);
+
 #endif
