@@ -1,0 +1,28 @@
+#ifndef PLATFORM_DOS_CLOCK_H
+#define PLATFORM_DOS_CLOCK_H
+
+// The DOS runtime's date and time calls, on the machine's local time.
+
+namespace dos {
+
+struct date {
+    int da_year;    // e.g. 2024
+    char da_day;    // 1-31
+    char da_mon;    // 1-12
+};
+
+struct time {
+    unsigned char ti_min;
+    unsigned char ti_hour;
+    unsigned char ti_hund;   // hundredths of a second
+    unsigned char ti_sec;
+};
+
+void getdate(date *d);
+void gettime(time *t);
+// Day of the week today: 0 = Sunday .. 6 = Saturday.
+int weekday();
+
+} // namespace dos
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef PLATFORM_KEYBOARD_H
+#define PLATFORM_KEYBOARD_H
+
+// The keyboard test and key read of the DOS runtime, on the framework's input
+// queue: a key that was only tested for stays there for the next reader,
+// which may be the event loop. Usable before any application object exists.
+
+namespace dos {
+
+// Nonzero when a key is waiting. Does not wait and does not take the key.
+int kbhit();
+// Waits for a key and takes it, without echo. Returns its character code; for
+// a key whose character code is 0 (function keys, arrows, Alt keys) returns 0
+// and the next call returns the scan code.
+int getch();
+
+} // namespace dos
+
+#endif

@@ -1,0 +1,186 @@
+// The input queue: keys the program only tested for stay waiting, the DOS
+// two-step extended key, double clicks and mouse auto-repeat.
+#include <tvision/tv.h>
+
+#include "headless_driver.h"
+#include "platform/delay.h"
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+struct Queue : ::testing::Test {
+    THeadlessDriver *drv = new THeadlessDriver;
+    ushort savedDoubleDelay = TEventQueue::doubleDelay;
+
+    void SetUp() override
+    {
+        TScreen::setDriver(drv);
+        TEventQueue::clear();
+    }
+    void TearDown() override
+    {
+        TEventQueue::doubleDelay = savedDoubleDelay;
+        // Let the next test start without buttons held.
+        auto *release = new THeadlessDriver;
+        release->mouse(evMouseUp, {0, 0}, 0xFF);
+        TScreen::setDriver(release);
+        TEventQueue::clear();
+        TEventQueue::waitForInput(0);
+        TEventQueue::clear();
+        TScreen::setDriver(nullptr);
+    }
+
+    // What the program's event loop does: wait, then mouse first, then keys.
+    TEvent next(int timeoutMs = 20)
+    {
+        TEventQueue::waitForInput(timeoutMs);
+        TEvent ev{};
+        ev.getMouseEvent();
+        if (ev.what == evNothing)
+            ev.getKeyEvent();
+        return ev;
+    }
+};
+
+TEST_F(Queue, KeyFoundByKeyWaitingStaysForTheEventLoop)
+{
+    drv->key('a').key('b');
+    EXPECT_TRUE(TEventQueue::keyWaiting());
+    EXPECT_TRUE(TEventQueue::keyWaiting());   // asking again takes nothing
+    EXPECT_TRUE(dos::kbhit());
+    TEvent ev = next();
+    EXPECT_EQ(ev.what, evKeyDown);
+    EXPECT_EQ(ev.keyDown.keyCode, 'a');
+    EXPECT_EQ(next().keyDown.keyCode, 'b');
+}
+
+TEST_F(Queue, KeyWaitingLooksPastMouseEventsAndLeavesThemInOrder)
+{
+    drv->mouse(evMouseMove, {1, 1}, 0, meMouseMoved).key(kbEnter);
+    // One look sees the move only; the next one finds the key behind it.
+    EXPECT_FALSE(TEventQueue::keyWaiting());
+    EXPECT_TRUE(TEventQueue::keyWaiting());
+    EXPECT_EQ(next().what, evMouseMove);
+    EXPECT_EQ(next().keyDown.keyCode, kbEnter);
+}
+
+TEST_F(Queue, ReadKeyTakesTheFirstKeyAndKeepsWhatCameBefore)
+{
+    drv->mouse(evMouseWheel, {2, 2}, 0, 0, mwDown).key(kbF2).key('z');
+    TEvent key = TEventQueue::readKey();
+    EXPECT_EQ(key.keyDown.keyCode, kbF2);
+    EXPECT_EQ(next().what, evMouseWheel);
+    EXPECT_EQ(next().keyDown.keyCode, 'z');
+}
+
+TEST_F(Queue, PutBackGoesToTheFront)
+{
+    drv->key('b');
+    TEventQueue::keyWaiting();
+    TEvent a{};
+    a.what = evKeyDown;
+    a.keyDown.keyCode = 'a';
+    TEventQueue::putBack(a);
+    EXPECT_EQ(next().keyDown.keyCode, 'a');
+    EXPECT_EQ(next().keyDown.keyCode, 'b');
+}
+
+TEST_F(Queue, GetchReturnsExtendedKeysInTwoSteps)
+{
+    drv->key(kbF1).key('A').key(kbAltX).key(0x8B);
+    EXPECT_EQ(dos::getch(), 0);
+    EXPECT_TRUE(dos::kbhit());   // the scan code is still owed
+    EXPECT_EQ(dos::getch(), 0x3B);
+    EXPECT_EQ(dos::getch(), 'A');
+    EXPECT_EQ(dos::getch(), 0);
+    EXPECT_EQ(dos::getch(), 0x2D);
+    EXPECT_EQ(dos::getch(), 0x8B);   // a code page 852 letter comes as its byte
+    EXPECT_THROW(dos::getch(), THeadlessExhausted);
+}
+
+TEST_F(Queue, KeysReadByGetchAreGoneForTheEventLoop)
+{
+    drv->key('x').key('y');
+    EXPECT_EQ(dos::getch(), 'x');
+    EXPECT_EQ(next().keyDown.keyCode, 'y');
+}
+
+TEST_F(Queue, SecondAndThirdPressAtTheSameCellAreDoubleAndTripleClicks)
+{
+    drv->click({5, 5}).click({5, 5}).click({5, 5}).click({6, 5});
+    std::vector<ushort> downFlags;
+    for (int i = 0; i < 8; ++i) {
+        TEvent ev = next();
+        if (ev.what == evMouseDown)
+            downFlags.push_back(ev.mouse.eventFlags);
+    }
+    EXPECT_EQ(downFlags, (std::vector<ushort>{0, meDoubleClick, meTripleClick, 0}));
+}
+
+TEST_F(Queue, OtherButtonOrLatePressIsNoDoubleClick)
+{
+    TEventQueue::doubleDelay = 1;   // 55 ms, so the test need not wait long
+    drv->click({5, 5}).click({5, 5}, mbRightButton);
+    drv->then([] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); });
+    drv->click({5, 5}, mbRightButton);
+    for (int i = 0; i < 6; ++i) {
+        TEvent ev = next();
+        if (ev.what == evMouseDown) {
+            EXPECT_EQ(ev.mouse.eventFlags, 0) << "press " << i;
+        }
+    }
+}
+
+TEST_F(Queue, HeldButtonRepeatsAsMouseAuto)
+{
+    drv->onExhausted = nullptr;   // then: no input, the driver just waits
+    drv->mouse(evMouseDown, {3, 4}, mbLeftButton).mouse(evMouseMove, {4, 4}, mbLeftButton, meMouseMoved);
+    EXPECT_EQ(next().what, evMouseDown);
+    auto pressed = std::chrono::steady_clock::now();
+    EXPECT_EQ(next().what, evMouseMove);
+
+    std::vector<std::chrono::steady_clock::time_point> autos;
+    TEvent last{};
+    while (autos.size() < 3) {
+        TEvent ev = next(100);
+        if (ev.what == evMouseAuto) {
+            autos.push_back(std::chrono::steady_clock::now());
+            last = ev;
+        }
+        ASSERT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(3));
+    }
+    using std::chrono::milliseconds;
+    EXPECT_GE(autos[0] - pressed, milliseconds(8 * 55 - 10));
+    EXPECT_GE(autos[2] - autos[1], milliseconds(40));
+    EXPECT_LT(autos[2] - autos[1], milliseconds(300));
+    EXPECT_EQ(last.mouse.where, (TPoint{4, 4}));
+    EXPECT_EQ(last.mouse.buttons, mbLeftButton);
+    EXPECT_EQ(TEventQueue::lastButtons, mbLeftButton);
+
+    // Released: no more repeats.
+    drv->mouse(evMouseUp, {4, 4}, mbLeftButton);
+    EXPECT_EQ(next().what, evMouseUp);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(next(30).what, evMouseAuto);
+}
+
+TEST_F(Queue, WaitingAndDelayFlushTheScreenFirst)
+{
+    drv->key('k');
+    int before = drv->flushCount();
+    TEventQueue::waitForInput(20);
+    EXPECT_EQ(drv->flushCount(), before + 1);
+    TEventQueue::waitForInput(20);   // input is waiting: no wait, no flush
+    EXPECT_EQ(drv->flushCount(), before + 1);
+    auto start = std::chrono::steady_clock::now();
+    dos::delay(60);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_EQ(drv->flushCount(), before + 2);
+}
+
+} // namespace

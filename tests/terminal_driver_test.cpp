@@ -1,0 +1,450 @@
+// The real terminal driver in a real pseudo-terminal: a child process runs
+// it, the parent plays the terminal and reads what arrives.
+#include "terminal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reachable from a global, so a leak checker at the child's exit stays quiet.
+TDisplayDriver *childDriver = nullptr;
+
+struct Child {
+    pid_t pid = -1;
+    int master = -1, report = -1, err = -1;
+    std::string out, reports, errors;
+};
+
+void say(int fd, const std::string &s)
+{
+    ssize_t r = write(fd, s.data(), s.size());
+    (void)r;
+}
+
+// Runs body in a child on a new pseudo-terminal; it ends with exit(0) unless
+// body ends it otherwise. body gets the fd of the report pipe.
+Child spawn(const std::function<void(int)> &body, const char *term, bool captureStderr = false,
+            int cols = 80, int rows = 25)
+{
+    int rep[2], errp[2] = {-1, -1};
+    EXPECT_EQ(pipe(rep), 0);
+    if (captureStderr) {
+        EXPECT_EQ(pipe(errp), 0);
+    }
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    Child c;
+    c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
+    if (c.pid == 0) {
+        close(rep[0]);
+        if (captureStderr) {
+            close(errp[0]);
+            dup2(errp[1], STDERR_FILENO);
+            close(errp[1]);
+        }
+        if (term)
+            setenv("TERM", term, 1);
+        else
+            unsetenv("TERM");
+        unsetenv("COLORTERM");
+        body(rep[1]);
+        std::exit(0);
+    }
+    close(rep[1]);
+    c.report = rep[0];
+    if (captureStderr) {
+        close(errp[1]);
+        c.err = errp[0];
+    }
+    return c;
+}
+
+// Reads all three channels until done() holds or ms have passed.
+bool pump(Child &c, int ms, const std::function<bool()> &done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (done())
+            return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd fds[3];
+        int *which[3];
+        std::string *into[3];
+        int n = 0;
+        auto add = [&](int &fd, std::string &s) {
+            if (fd >= 0) {
+                fds[n] = {fd, POLLIN, 0};
+                which[n] = &fd;
+                into[n] = &s;
+                ++n;
+            }
+        };
+        add(c.master, c.out);
+        add(c.report, c.reports);
+        add(c.err, c.errors);
+        if (n == 0)
+            return done();
+        if (poll(fds, nfds_t(n), int(left)) <= 0)
+            continue;
+        for (int i = 0; i < n; ++i) {
+            if (!fds[i].revents)
+                continue;
+            char buf[4096];
+            ssize_t r = read(*which[i], buf, sizeof buf);
+            if (r > 0) {
+                into[i]->append(buf, std::size_t(r));
+            } else if (r == 0 || errno != EINTR) {
+                close(*which[i]);   // the terminal reports EIO once the child is gone
+                *which[i] = -1;
+            }
+        }
+    }
+}
+
+bool waitReport(Child &c, const std::string &needle, int ms = 3000)
+{
+    return pump(c, ms, [&] { return c.reports.find(needle) != std::string::npos; });
+}
+
+void send(Child &c, const std::string &bytes)
+{
+    ASSERT_EQ(write(c.master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+}
+
+// Reads until the child is gone; returns its wait status.
+int finish(Child &c, int ms = 5000)
+{
+    pump(c, ms, [&] { return c.master < 0 && c.report < 0 && c.err < 0; });
+    int status = 0;
+    for (int i = 0; i < ms / 10; ++i) {
+        if (waitpid(c.pid, &status, WNOHANG) == c.pid)
+            return status;
+        usleep(10000);
+    }
+    kill(c.pid, SIGKILL);
+    waitpid(c.pid, &status, 0);
+    ADD_FAILURE() << "child did not end";
+    return status;
+}
+
+std::vector<TScreenCell> blankScreen()
+{
+    return std::vector<TScreenCell>(80 * 25, TScreenCell{' ', 0x07});
+}
+
+const std::string mouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+const std::string mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+// Everything that undoes our modes, after position `from` of the output.
+void expectRestoredAfter(const std::string &out, std::size_t from)
+{
+    std::size_t off = out.find(mouseOff, from);
+    EXPECT_NE(off, std::string::npos) << "mouse reporting not switched off: " << ::testing::PrintToString(out.substr(from));
+    EXPECT_NE(out.find("\x1b[?25h", off), std::string::npos) << "cursor not made normal";
+    EXPECT_NE(out.find("\x1b[?1049l", off), std::string::npos) << "alternate screen not left";
+}
+
+std::string describe(const TEvent &ev)
+{
+    char buf[80];
+    if (ev.what == evKeyDown)
+        std::snprintf(buf, sizeof buf, "key %04X;", ev.keyDown.keyCode);
+    else if (ev.what == evMouseDown || ev.what == evMouseUp)
+        std::snprintf(buf, sizeof buf, "%s %d,%d b%d;", ev.what == evMouseDown ? "down" : "up",
+                      ev.mouse.where.x, ev.mouse.where.y, ev.mouse.buttons);
+    else if (ev.what == evCommand)
+        std::snprintf(buf, sizeof buf, "command %d;", ev.message.command);
+    else
+        std::snprintf(buf, sizeof buf, "what %X;", ev.what);
+    return buf;
+}
+
+TEST(TerminalDriver, DrawsCellsAsUtf8AndRestoresTheTerminalAtExit)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        const unsigned char row[] = {0xC9, 0xCD, 0xBB, 0xB2, ' ', 0x8B, 0x10, 0xB3};
+        for (std::size_t i = 0; i < sizeof row; ++i)
+            cells[i] = TScreenCell{row[i], 0x1F};
+        childDriver->flush(cells.data(), 80, 25, {2, 0}, csNormal);
+        say(STDOUT_FILENO, "<<second>>");
+        cells[5 * 80 + 10] = TScreenCell{'X', 0x1F};
+        childDriver->flush(cells.data(), 80, 25, {2, 0}, csNormal);
+        say(STDOUT_FILENO, "<<third>>");
+        childDriver->flush(cells.data(), 80, 25, {2, 0}, csNormal);
+        say(STDOUT_FILENO, "<<end>>");
+        say(rep, "colors=" + std::to_string(childDriver->colors()) + "\n");
+    }, "xterm-256color");
+    int status = finish(c);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(c.reports, "colors=256\n");
+
+    const std::string &out = c.out;
+    std::size_t on = out.find(mouseOn);
+    std::size_t glyphs = out.find("╔═╗▓ ő►│");
+    ASSERT_NE(on, std::string::npos);
+    ASSERT_NE(glyphs, std::string::npos) << out;
+    EXPECT_LT(on, glyphs);
+    // 0x1F: white (ANSI 15) on blue (ANSI 4, the PC's 1 with red and blue swapped).
+    EXPECT_NE(out.rfind("\x1b[97m\x1b[44m", glyphs), std::string::npos);
+
+    // The second flush sends the one changed cell, the third nothing.
+    std::size_t second = out.find("<<second>>"), third = out.find("<<third>>"), end = out.find("<<end>>");
+    ASSERT_NE(end, std::string::npos);
+    std::string delta = out.substr(second + 10, third - second - 10);
+    EXPECT_EQ(delta, "\x1b[6;11H\x1b[97m\x1b[44mX\x1b[1;3H");
+    EXPECT_EQ(third + 9, end) << out.substr(third);
+    expectRestoredAfter(out, end);
+}
+
+TEST(TerminalDriver, SmallerTerminalShowsTheTopLeftPart)
+{
+    Child c = spawn([](int) {
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        cells[2 * 80 + 50] = TScreenCell{0xDB, 0x07};   // right of the terminal
+        cells[15 * 80 + 5] = TScreenCell{0xB2, 0x07};   // below it
+        cells[9 * 80 + 39] = TScreenCell{'C', 0x07};   // its last cell
+        childDriver->flush(cells.data(), 80, 25, {60, 20}, csNormal);   // cursor outside: hidden
+    }, "xterm-256color", false, 40, 10);
+    finish(c);
+    EXPECT_EQ(c.out.find("█"), std::string::npos);
+    EXPECT_EQ(c.out.find("▓"), std::string::npos);
+    EXPECT_NE(c.out.find("\x1b[10;1H" + std::string(39, ' ') + "C"), std::string::npos)
+        << ::testing::PrintToString(c.out);
+    EXPECT_NE(c.out.find("\x1b[?25l"), std::string::npos);
+}
+
+TEST(TerminalDriver, SuspendHandsBackResumeRedrawsDestructorRestores)
+{
+    Child c = spawn([](int) {
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        cells[0] = TScreenCell{0xDB, 0x4E};
+        childDriver->flush(cells.data(), 80, 25, {0, 0}, csHidden);
+        childDriver->suspend();
+        say(STDOUT_FILENO, "<<suspended>>");
+        childDriver->flush(cells.data(), 80, 25, {0, 0}, csHidden);   // nothing while away
+        childDriver->resume();
+        say(STDOUT_FILENO, "<<resumed>>");
+        childDriver->flush(cells.data(), 80, 25, {0, 0}, csHidden);   // all of it again
+        delete childDriver;
+        childDriver = nullptr;
+        say(STDOUT_FILENO, "<<deleted>>");
+    }, "xterm-256color");
+    int status = finish(c);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string &out = c.out;
+    std::size_t susp = out.find("<<suspended>>"), res = out.find("<<resumed>>"), del = out.find("<<deleted>>");
+    ASSERT_TRUE(susp != std::string::npos && res != std::string::npos && del != std::string::npos);
+    expectRestoredAfter(out.substr(0, susp), out.find("█"));
+    // While away nothing is drawn; resuming takes the modes again.
+    EXPECT_EQ(out.substr(susp + 13, res - susp - 13), "\x1b[?1049h\x1b[22;0;0t" + mouseOn);
+    std::string after = out.substr(res, del - res);
+    EXPECT_NE(after.find("█"), std::string::npos);
+    expectRestoredAfter(after, after.find("█"));
+    EXPECT_EQ(out.size(), del + 11) << "restored twice";
+}
+
+TEST(TerminalDriver, StopSignalHandsTheTerminalBackAndContinueTakesItAgain)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "ready;");
+        TEvent ev;
+        if (childDriver->readEvent(ev, 3000))
+            say(rep, describe(ev));
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    std::size_t first = c.out.find(mouseOn);
+    kill(c.pid, SIGTSTP);
+    // Handed back before it stops. (A SIGCONT sent too early would cancel the stop signal.)
+    ASSERT_TRUE(pump(c, 3000, [&] { return c.out.find(mouseOff, first) != std::string::npos; }));
+    std::size_t off = c.out.find(mouseOff, first);
+    kill(c.pid, SIGCONT);
+    ASSERT_TRUE(waitReport(c, "command 57;"));
+    finish(c);
+    EXPECT_NE(c.out.find(mouseOn, off), std::string::npos) << "modes not taken again";
+}
+
+struct ColourCase {
+    const char *term;
+    uchar attr;
+    const char *expect;   // what the attribute becomes
+    int colors;
+};
+
+class TerminalColours : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(TerminalColours, AttributeReachesTheTerminalAsItCan)
+{
+    const ColourCase &cc = GetParam();
+    Child c = spawn([&](int rep) {
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        cells[0] = TScreenCell{'Q', cc.attr};
+        childDriver->flush(cells.data(), 80, 25, {0, 0}, csHidden);
+        say(rep, std::to_string(childDriver->colors()));
+    }, cc.term);
+    int status = finish(c);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.out;
+    EXPECT_EQ(c.reports, std::to_string(cc.colors));
+    EXPECT_NE(c.out.find(std::string(cc.expect) + "Q"), std::string::npos) << c.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, TerminalColours,
+    ::testing::Values(
+        ColourCase{"xterm-256color", 0x1F, "\x1b[97m\x1b[44m", 256},
+        ColourCase{"xterm-256color", 0x8E, "\x1b[93m\x1b[100m", 256},  // bit 7: bright background
+        ColourCase{"xterm-256color", 0x70, "\x1b[30m\x1b[47m", 256},
+        ColourCase{"xterm", 0x1F, "\x1b[97;44m", 16},                    // says 8, shows 16
+        ColourCase{"linux", 0x1F, "\x1b[m\x0f\x1b[1m\x1b[37m\x1b[44m", 8},  // bright = bold
+        ColourCase{"linux", 0xC0, "\x1b[m\x0f\x1b[5m\x1b[30m\x1b[41m", 8},  // bright background = blink
+        ColourCase{"vt100", 0x70, "\x1b[m\x0f\x1b[7m", 0},                 // monochrome: reverse
+        ColourCase{"vt100", 0x0F, "\x1b[m\x0f\x1b[1m", 0},                 // bold
+        ColourCase{"vt100", 0x01, "\x1b[m\x0f\x1b[4m", 0}));               // underline
+
+TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "ready;");
+        TEvent ev;
+        for (int got = 0; got < 6 && childDriver->readEvent(ev, 3000); ++got)
+            say(rep, describe(ev));
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    send(c, "\x1b[A" "a" "\x03" "\x1b[<2;5;3M\x1b[<2;5;3m");
+    usleep(20000);
+    send(c, "\x1b");   // a lone Esc: decided after the pause
+    int status = finish(c);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Ctrl-C is a key, not an interrupt, and nothing is echoed.
+    EXPECT_EQ(c.reports, "ready;key 4800;key 0061;key 0003;down 4,2 b2;up 4,2 b2;key 011B;");
+    EXPECT_EQ(c.out.find("^["), std::string::npos);
+    EXPECT_EQ(c.out.find('a'), std::string::npos);
+}
+
+TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        TPoint s = childDriver->size();
+        say(rep, "ready " + std::to_string(s.x) + "x" + std::to_string(s.y) + ";");
+        TEvent ev;
+        if (childDriver->readEvent(ev, 3000)) {
+            s = childDriver->size();
+            say(rep, describe(ev) + std::to_string(s.x) + "x" + std::to_string(s.y) + ";");
+        }
+    }, "xterm-256color", false, 80, 25);
+    ASSERT_TRUE(waitReport(c, "ready 80x25;"));
+    winsize ws{};
+    ws.ws_col = 100;
+    ws.ws_row = 30;
+    ASSERT_EQ(ioctl(c.master, TIOCSWINSZ, &ws), 0);
+    finish(c);
+    EXPECT_EQ(c.reports, "ready 80x25;command 57;100x30;");
+}
+
+class TerminalSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalSignals, RestoreThenExitWithTheConventionalStatus)
+{
+    int sig = GetParam();
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        childDriver->flush(cells.data(), 80, 25, {1, 1}, csBlock);
+        say(rep, "ready;");
+        TEvent ev;
+        childDriver->readEvent(ev, 5000);
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    std::size_t drawn = c.out.size();
+    kill(c.pid, sig);
+    int status = finish(c);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    expectRestoredAfter(c.out, drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
+{
+    for (int sig : {SIGABRT, SIGSEGV}) {
+        Child c = spawn([sig](int rep) {
+            childDriver = createTerminalDriver();
+            say(rep, "ready;");
+            if (sig == SIGABRT)
+                std::abort();
+            raise(sig);
+        }, "xterm-256color");
+        ASSERT_TRUE(waitReport(c, "ready;"));
+        int status = finish(c);
+        std::size_t before = c.out.find(mouseOn);
+        ASSERT_NE(before, std::string::npos);
+        SCOPED_TRACE("signal " + std::to_string(sig) + ", status " + std::to_string(status));
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's own handler, which we hand over to, reports and exits.
+        if (sig == SIGSEGV) {
+            EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            expectRestoredAfter(c.out, before);
+            continue;
+        }
+#endif
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << sig;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        expectRestoredAfter(c.out, before);
+    }
+}
+
+struct BadTerm {
+    const char *term;
+    const char *mentions;
+};
+
+class TerminalRefused : public ::testing::TestWithParam<BadTerm> {};
+
+TEST_P(TerminalRefused, MessageOnStderrExitOneTerminalUntouched)
+{
+    const BadTerm &bt = GetParam();
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "driver made;");
+    }, bt.term, true);
+    int status = finish(c);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(c.reports, "");
+    EXPECT_NE(c.errors.find(bt.mentions), std::string::npos) << c.errors;
+    EXPECT_EQ(c.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, TerminalRefused,
+                         ::testing::Values(BadTerm{nullptr, "TERM"}, BadTerm{"", "TERM"},
+                                           BadTerm{"no-such-terminal", "no-such-terminal"},
+                                           BadTerm{"dumb", "cannot move the cursor"}));
+
+} // namespace

@@ -1,0 +1,53 @@
+#ifndef TV_KEY_DECODER_H
+#define TV_KEY_DECODER_H
+
+// Turns the bytes a terminal sends into key and mouse events. It does no I/O:
+// the terminal driver feeds what it read and tells it when the line went
+// quiet, so an Esc that starts no sequence can be told from the start of one.
+
+#define Uses_TEvent
+#include <tvision/tv.h>
+
+#include <cstddef>
+#include <deque>
+
+class TKeyDecoder {
+public:
+    // How long a lone Esc (or an unfinished sequence) may wait for the rest.
+    static constexpr int escTimeoutMs = 50;
+
+    void feed(const char *data, std::size_t n);
+    // No byte came for escTimeoutMs: whatever waits is decided now (a lone
+    // Esc is kbEsc, Esc + O is Alt+O, an unfinished sequence is dropped).
+    void flushTimeout();
+    // True while bytes wait for more (then flushTimeout() is due after the pause).
+    bool partial() const { return len_ > 0; }
+
+    bool get(TEvent &ev);
+    bool hasEvent() const { return !out_.empty(); }
+
+    // Mouse buttons the terminal reported as held.
+    uchar heldButtons() const { return held_; }
+    void reset();
+
+    struct Parsed;
+
+private:
+    static constexpr std::size_t bufSize = 256;
+
+    void process(bool final);
+    std::size_t parseOne(const unsigned char *p, std::size_t n, bool final, Parsed &out);
+    std::size_t parseEsc(const unsigned char *p, std::size_t n, bool final, Parsed &out);
+    std::size_t parseCsi(const unsigned char *p, std::size_t n, bool final, Parsed &out);
+    std::size_t parseSgrMouse(const unsigned char *p, std::size_t n, bool final, Parsed &out);
+    void mouseReport(int code, int x, int y, bool release, bool sgr, Parsed &out);
+    void emit(const Parsed &p);
+
+    unsigned char buf_[bufSize];
+    std::size_t len_ = 0;
+    uchar held_ = 0;
+    bool skipping_ = false;
+    std::deque<TEvent> out_;
+};
+
+#endif
