@@ -55,8 +55,7 @@ TEST_F(StartUp, InfoBoxFirstThenOpenMenuHelpErrorsAndQuit)
         d->key(kbEnter);
     }
     // A right click on the open menu's item chooses nothing.
-    d->mouse(evMouseDown, {4, 2}, mbRightButton);
-    d->mouse(evMouseUp, {4, 2}, mbRightButton);
+    d->click({4, 2}, mbRightButton);
     d->idle();
     d->then([&] { menuAfterRightClick = shows("Szerkesztés  F3"); });
     d->key(kbEsc);
@@ -93,8 +92,7 @@ TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
     bool quitByRightClick = true;
     d->key(kbEnter).key(kbEnter).key(kbEsc);
     // Right press and release over "F10 Kilépés" would quit if it were a left click.
-    d->mouse(evMouseDown, {52, 24}, mbRightButton);
-    d->mouse(evMouseUp, {52, 24}, mbRightButton);
+    d->click({52, 24}, mbRightButton);
     d->idle();
     d->then([&] { quitByRightClick = false; });
     d->click({52, 24});   // a left click does quit

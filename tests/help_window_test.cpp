@@ -2,7 +2,7 @@
 // through THelpFile, shown modally on an in-memory terminal and driven by
 // keys and the mouse.
 #include "help_fixture.h"
-#include "scripted_terminal.h"
+#include "headless_app.h"
 
 #include <tvision/help.h>
 
@@ -29,17 +29,7 @@ const uchar textAttr = 0x30, keywordAttr = 0x3E, selectedAttr = 0x1E, frameAttr 
 // starts at (17, 4) and is 46 x 16.
 const int vx = 17, vy = 4, vw = 46;
 
-std::string row(int r) { return screenText(vx, vy + r, vw); }
-
 std::string padded(const std::string &s) { return s + std::string(std::size_t(vw) - s.size(), ' '); }
-
-std::string attrs(int x, int y, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += char(screenAttr(x + i, y));
-    return s;
-}
 
 const char *source =
     ".topic Start=0\n"
@@ -54,25 +44,27 @@ const char *source =
     ".topic Third\n"
     "Third page, back to {Start}.\n";
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public HeadlessApp {
 protected:
     void SetUp() override
     {
+        HeadlessApp::SetUp();
         writeFile(dir / "src.txt", source);
         Result r = runTvhc(dir, "--cp852 --strict src.txt help.hlp");
         ASSERT_EQ(r.status, 0) << r.err;
-        TEventQueue::clear();
-        term = new ScriptedTerminal();
-        TScreen::setDriver(term);
-        app = new HelpApp;
     }
-    void TearDown() override
+    TApplication *createApp() override { return new HelpApp; }
+
+    // Row r of the viewer, and the attributes of n cells from (x, y).
+    std::string row(int r) { return screenText(vx, vy + r, vw); }
+    std::string attrs(int x, int y, int n)
     {
-        EXPECT_EQ(term->starved(), 0);
-        TObject::destroy(app);
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += char(screenAttr(x + i, y));
+        return s;
     }
+
     // Runs a help window for the context on the script, as the program does.
     ushort run(int context, const char *file = "help.hlp")
     {
@@ -84,8 +76,6 @@ protected:
     }
 
     TempDir dir;
-    ScriptedTerminal *term = nullptr;
-    HelpApp *app = nullptr;
     THelpWindow *window = nullptr;
 };
 
@@ -94,7 +84,7 @@ protected:
 TEST_F(HelpWindowTest, ShowsTheTopicWrappedAndFollowsReferences)
 {
     const std::string sel(15, char(selectedAttr)), key(15, char(keywordAttr));
-    term->then([&] {
+    drv->then([&] {
         // The frame: centred, active, titled.
         EXPECT_EQ(screenChar(15, 3), 0xC9);
         EXPECT_EQ(screenChar(64, 20), 0xBC);
@@ -114,68 +104,68 @@ TEST_F(HelpWindowTest, ShowsTheTopicWrappedAndFollowsReferences)
         EXPECT_EQ(screenAttr(vx + 5, vy + 2), textAttr);
         EXPECT_EQ(screenAttr(vx + 21, vy + 2), textAttr);
     });
-    term->key(kbTab);
-    term->then([&] {
+    drv->key(kbTab);
+    drv->then([&] {
         EXPECT_EQ(attrs(vx + 6, vy + 2, 15), key);
         EXPECT_EQ(attrs(vx + 28, vy + 2, 5), std::string(5, char(selectedAttr)));
     });
-    term->key(kbTab);   // wraps to the first
-    term->then([&] { EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel); });
-    term->key(kbShiftTab);   // wraps to the last
-    term->key(kbEnter);
-    term->then([&] {
+    drv->key(kbTab);   // wraps to the first
+    drv->then([&] { EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel); });
+    drv->key(kbShiftTab);   // wraps to the last
+    drv->key(kbEnter);
+    drv->then([&] {
         EXPECT_EQ(row(0), padded("Third page, back to Start."));
         EXPECT_EQ(row(1), padded(""));
         EXPECT_EQ(attrs(vx + 20, vy, 5), std::string(5, char(selectedAttr)));
         EXPECT_NE(screenText(15, 3, 50).find(" Help "), std::string::npos);   // the title stays
     });
-    term->click(vx + 22, vy);   // on "Start"
-    term->then([&] { EXPECT_EQ(row(0), padded(" Start")); });
-    term->key(kbEnter);   // the first keyword: the second page
-    term->then([&] {
+    drv->click({vx + 22, vy});   // on "Start"
+    drv->then([&] { EXPECT_EQ(row(0), padded(" Start")); });
+    drv->key(kbEnter);   // the first keyword: the second page
+    drv->then([&] {
         EXPECT_EQ(row(0), padded("Second page."));
         EXPECT_EQ(row(15), padded(" 16"));
     });
-    term->key(kbDown);   // the vertical bar scrolls
-    term->then([&] { EXPECT_EQ(row(0), padded(" 2")); });
-    term->key(kbCtrlPgUp);
-    term->key(kbTab);   // the only keyword, below the view: scrolled into sight
-    term->then([&] {
+    drv->key(kbDown);   // the vertical bar scrolls
+    drv->then([&] { EXPECT_EQ(row(0), padded(" 2")); });
+    drv->key(kbCtrlPgUp);
+    drv->key(kbTab);   // the only keyword, below the view: scrolled into sight
+    drv->then([&] {
         EXPECT_EQ(row(15), padded("Back to Start."));
         EXPECT_EQ(attrs(vx + 8, vy + 15, 5), std::string(5, char(selectedAttr)));
     });
-    term->click(vx + 2, vy + 15);   // not on a keyword: nothing happens
-    term->then([&] { EXPECT_EQ(row(15), padded("Back to Start.")); });
-    term->key(kbEsc);
+    drv->click({vx + 2, vy + 15});   // not on a keyword: nothing happens
+    drv->then([&] { EXPECT_EQ(row(15), padded("Back to Start.")); });
+    drv->key(kbEsc);
     EXPECT_EQ(run(0), cmClose);
 }
 
 TEST_F(HelpWindowTest, UnknownContextAndUnreadableFileShowNoHelp)
 {
     for (const char *file : {"help.hlp", "missing.hlp", "src.txt"}) {
-        term->then([&] {
+        drv->then([&] {
             EXPECT_EQ(row(0), padded(""));
             EXPECT_EQ(row(1), padded(noHelpLine));
         });
         // No keywords: Tab, Shift-Tab and Enter change nothing.
-        term->key(kbShiftTab);
-        term->key(kbEnter);
-        term->key(kbTab);
-        term->then([&] { EXPECT_EQ(row(1), padded(noHelpLine)); });
-        term->key(kbEsc);
+        drv->key(kbShiftTab);
+        drv->key(kbEnter);
+        drv->key(kbTab);
+        drv->then([&] { EXPECT_EQ(row(1), padded(noHelpLine)); });
+        drv->key(kbEsc);
         EXPECT_EQ(run(7, file), cmClose) << file;
     }
 }
 
 TEST_F(HelpWindowTest, RewrapsWhenZoomed)
 {
-    term->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
-    term->then([&] {
+    drv->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
+    drv->then([&] {
         EXPECT_EQ(screenText(2, 3, 70), "Go to the\xFFsecond\xFFpage or to Third. This paragraph is long enough to be");
         EXPECT_EQ(screenText(2, 4, 70), "wrapped at the width of the help window, so it takes three lines here.");
         EXPECT_EQ(screenAttr(2 + 6, 3), selectedAttr);
     });
-    term->key(kbEsc);
+    drv->key(kbEsc);
     EXPECT_EQ(run(0), cmClose);
 }
 
@@ -188,15 +178,8 @@ TEST_F(HelpWindowTest, EscClosesAWindowThatIsNotModal)
         return TProgram::deskTop->firstThat([](TView *v, void *p) -> Boolean { return v == p; }, w) != nullptr;
     };
     EXPECT_TRUE(present());
-    term->key(kbEsc);
-    term->then([&] {
-        EXPECT_FALSE(present());
-        TEvent quit;
-        quit.what = evCommand;
-        quit.message.command = cmQuit;
-        quit.message.infoPtr = nullptr;
-        app->putEvent(quit);
-    });
-    term->mouse(evMouseMove, 0, 10, 0, 0);   // read before the posted quit
+    drv->key(kbEsc);
+    drv->then([&] { EXPECT_FALSE(present()); });
+    postCommand(*drv, cmQuit);
     app->run();
 }

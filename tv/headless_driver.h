@@ -41,9 +41,17 @@ public:
 
     void setColors(int n) { colors_ = n; }
 
+    // The events key() and mouse() script, for a test that hands one to a view
+    // itself rather than through the program's loop.
+    static TEvent keyEvent(ushort keyCode, ushort mods = 0);
+    static TEvent mouseEvent(ushort what, TPoint where, uchar buttons, ushort eventFlags = 0, uchar wheel = 0);
+
     // What was last flushed.
     std::string row(int y) const;   // UTF-8
     std::string text() const;       // all rows, joined with '\n'
+    // n code page 852 bytes of row y from column x (n < 0: to the row's end),
+    // as the views wrote them; what lies outside the screen is left out.
+    std::string bytes(int y, int x = 0, int n = -1) const;
     uchar ch(int x, int y) const;
     uchar attr(int x, int y) const;
     TPoint cursorPos() const { return cursor_; }
