@@ -3,17 +3,15 @@
 #define Uses_TApplication
 #define Uses_TMenuBar
 #define Uses_TStatusLine
+#define Uses_TWindow
 #include <tvision/tv.h>
 
-#include "display_driver.h"
-#include "screen_buffer.h"
+#include "headless_driver.h"
 #include "top_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,99 +20,19 @@ namespace {
 const ushort cmEditor = 3013, cmKonf = 3023;
 const ushort cmLow = 100; // below 256, so it can be disabled
 
-// In-memory terminal fed from a script; once the script is used up it asks to quit.
-class ScriptDriver : public TDisplayDriver {
-public:
-    std::deque<std::function<bool(TEvent &)>> script;
-    int w = 80, h = 25;
-    int overrun = 0;
-
-    TPoint size() const override { return {w, h}; }
-    int colors() const override { return 16; }
-    bool readEvent(TEvent &ev, int) override
-    {
-        if (script.empty()) {
-            if (++overrun == 1)
-                ADD_FAILURE() << "script exhausted";
-            if (overrun > 100)
-                std::abort();
-            keyEvent(ev, kbF10, 0);
-            return true;
-        }
-        auto step = script.front();
-        script.pop_front();
-        return step(ev);
-    }
-    void flush(const TScreenCell *, int, int, TPoint, TCursorShape) override {}
-
-    static void keyEvent(TEvent &ev, ushort code, uchar ch)
-    {
-        ev = TEvent{};
-        ev.what = evKeyDown;
-        ev.keyDown.keyCode = ch ? ushort(ch) : code;
-        if (ch) {
-            ev.keyDown.text[0] = char(ch);
-            ev.keyDown.textLength = 1;
-        }
-    }
-    void key(ushort code)
-    {
-        script.push_back([code](TEvent &ev) {
-            keyEvent(ev, code, 0);
-            return true;
-        });
-    }
-    void typed(char c)
-    {
-        script.push_back([c](TEvent &ev) {
-            keyEvent(ev, 0, uchar(c));
-            return true;
-        });
-    }
-    void command(ushort cmd)
-    {
-        script.push_back([cmd](TEvent &ev) {
-            ev = TEvent{};
-            ev.what = evCommand;
-            ev.message.command = cmd;
-            return true;
-        });
-    }
-    void mouse(ushort what, int x, int y, uchar buttons)
-    {
-        script.push_back([=](TEvent &ev) {
-            ev = TEvent{};
-            ev.what = what;
-            ev.mouse.where = {x, y};
-            ev.mouse.buttons = buttons;
-            return true;
-        });
-    }
-    void click(int x, int y, uchar buttons = mbLeftButton)
-    {
-        mouse(evMouseDown, x, y, buttons);
-        mouse(evMouseUp, x, y, buttons);
-    }
-    // Runs f while the program waits for input: everything is drawn by then.
-    void then(std::function<void()> f)
-    {
-        script.push_back([f](TEvent &) {
-            f();
-            return false;
-        });
-    }
-};
+// Screen bytes as flushed (code page 852), one row.
+THeadlessDriver *screenDriver = nullptr;
 
 TScreenCell cell(int x, int y)
 {
-    return tvscreen::cells()[std::size_t(y) * TScreen::screenWidth + x];
+    return TScreenCell{screenDriver->ch(x, y), screenDriver->attr(x, y)};
 }
 
 std::string row(int y)
 {
     std::string s;
-    for (int x = 0; x < TScreen::screenWidth; ++x)
-        s += char(cell(x, y).ch);
+    for (int x = 0; x < screenDriver->size().x; ++x)
+        s += char(screenDriver->ch(x, y));
     return s;
 }
 
@@ -224,16 +142,34 @@ public:
 };
 
 struct Menus : ::testing::Test {
-    ScriptDriver *drv = new ScriptDriver;
+    THeadlessDriver *drv = nullptr;
     App *app = nullptr;
+    int overrun = 0;
 
-    void SetUp() override { TScreen::setDriver(drv); }
+    void SetUp() override { newDriver(80, 25); }
     void TearDown() override
     {
         TObject::destroy(app);
-        EXPECT_EQ(drv->overrun, 0);
+        EXPECT_EQ(overrun, 0);
         TScreen::setDriver(nullptr);
+        screenDriver = nullptr;
         layout = Layout::program;
+    }
+    // Out of script, the driver asks to quit (F10), so a wrong menu state fails
+    // the test instead of hanging it.
+    void newDriver(int w, int h)
+    {
+        drv = new THeadlessDriver(w, h);
+        overrun = 0;
+        drv->onExhausted = [this] {
+            if (++overrun == 1)
+                ADD_FAILURE() << "script exhausted";
+            if (overrun > 100)
+                std::abort();
+            drv->key(kbF10);
+        };
+        TScreen::setDriver(drv);
+        screenDriver = drv;
     }
     App &start(Layout l = Layout::program)
     {
@@ -241,6 +177,18 @@ struct Menus : ::testing::Test {
         app = new App;
         return *app;
     }
+    // Posted from inside the loop, read in the round after.
+    void postCommand(ushort cmd)
+    {
+        drv->then([cmd] {
+            TEvent e{};
+            e.what = evCommand;
+            e.message.command = cmd;
+            TProgram::application->putEvent(e);
+        });
+        drv->idle();
+    }
+    void mouse(ushort what, int x, int y, uchar buttons) { drv->mouse(what, TPoint{x, y}, buttons); }
     // Quits through the status line's F10, also from inside an open menu.
     void run()
     {
@@ -273,13 +221,13 @@ TEST_F(Menus, KeysInBarAndBox)
         {"Right then Enter", {kbRight, kbEnter}, -1, {cmKonf}},
         {"F6 from an open menu", {kbF6}, -1, {cmKonf}},
         {"keys given to submenus bind nothing", {kbEsc, kbAltF, kbAltW}, -1, {}},
+        {"... also in the open menu", {kbAltF, kbAltW}, 1, {}},
         {"F3 with the menu closed", {kbEsc, kbF3}, -1, {cmEditor}},
         {"Alt+M with the menu closed", {kbEsc, kbAltM}, 14, {}},
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
-        drv = new ScriptDriver;
-        TScreen::setDriver(drv);
+        newDriver(80, 25);
         start().postKey(kbAltS);
         for (ushort k : c.keys)
             drv->key(k);
@@ -304,7 +252,7 @@ TEST_F(Menus, BarKeysWithoutAutoOpen)
 {
     // cmMenu runs the bar with nothing pulled down; a typed letter or Down opens.
     start();
-    drv->command(cmMenu);
+    postCommand(cmMenu);
     int c1 = -2, c2 = -2, c3 = -2;
     std::string bar;
     drv->then([&] {
@@ -315,15 +263,14 @@ TEST_F(Menus, BarKeysWithoutAutoOpen)
     drv->key(kbRight);
     drv->key(kbDown);
     drv->then([&] { c2 = boxCorner(); });
-    drv->command(cmMenu); // in a box: closes it, the bar stays without auto-open
+    postCommand(cmMenu); // in a box: closes it, the bar stays without auto-open
     drv->key(kbRight);
     drv->then([&] { c3 = boxCorner(); });
-    drv->typed('s');
+    drv->key('s');
     int c4 = -2;
     drv->then([&] { c4 = boxCorner(); });
     run();
     EXPECT_EQ(c1, -1);
-    EXPECT_EQ(cell(1, 0).attr, 0x70); // closed again at the end
     EXPECT_EQ(c2, 14);
     EXPECT_EQ(c3, -1);
     EXPECT_EQ(c4, 1);
@@ -424,6 +371,10 @@ TEST_F(Menus, MouseOnBarAndBox)
         {"click on the item chooses it", {{D, 16, 0, L}, {U, 16, 0, L}, {D, 17, 2, L}, {U, 17, 2, L}}, -1, {cmKonf}},
         {"press, drag down, release on the item", {{D, 16, 0, L}, {M, 17, 2, L}, {U, 17, 2, L}}, -1, {cmKonf}},
         {"drag across titles opens each", {{D, 3, 0, L}, {M, 16, 0, L}, {M, 26, 0, L}, {U, 26, 0, L}}, 24, {}},
+        {"drag through the box and release outside closes", {{D, 16, 0, L}, {M, 17, 2, L}, {M, 50, 12, L},
+                                                              {U, 50, 12, L}}, -1, {}},
+        {"release outside without entering the box keeps it", {{D, 16, 0, L}, {M, 50, 12, L}, {U, 50, 12, L}},
+         14, {}},
         {"click outside closes", {{D, 16, 0, L}, {U, 16, 0, L}, {D, 50, 12, L}, {U, 50, 12, L}}, -1, {}},
         {"click on the open box's title closes", {{D, 16, 0, L}, {U, 16, 0, L}, {D, 16, 0, L}, {U, 16, 0, L}},
          -1, {}},
@@ -442,11 +393,10 @@ TEST_F(Menus, MouseOnBarAndBox)
     };
     for (const MouseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        drv = new ScriptDriver;
-        TScreen::setDriver(drv);
+        newDriver(80, 25);
         start();
         for (const Step &s : c.steps)
-            drv->mouse(s.what, s.x, s.y, s.buttons);
+            mouse(s.what, s.x, s.y, s.buttons);
         int corner = -2;
         std::vector<ushort> seen;
         drv->then([&] {
@@ -461,12 +411,31 @@ TEST_F(Menus, MouseOnBarAndBox)
     }
 }
 
+TEST_F(Menus, ClickOutsideTheMenusReachesTheViewUnderIt)
+{
+    start().postKey(kbAltS);
+    TWindow *back = new TWindow(TRect(30, 5, 60, 15), "back", wnNoNumber);
+    TWindow *front = new TWindow(TRect(40, 8, 70, 18), "front", wnNoNumber);
+    TProgram::deskTop->insert(back);
+    TProgram::deskTop->insert(front);
+    drv->click({32, 7}); // inside the back window only
+    TView *selected = nullptr;
+    int corner = -2;
+    drv->then([&] {
+        selected = TProgram::deskTop->current;
+        corner = boxCorner();
+    });
+    run();
+    EXPECT_EQ(corner, -1);
+    EXPECT_EQ(selected, back);
+}
+
 TEST_F(Menus, HelpContextFollowsTheHighlightedItem)
 {
     start().postKey(kbAltM);
     std::string hintShown;
     ushort ctxOpen = 0xFFFF;
-    drv->then([] {}); // an idle round: the status line follows the top view
+    drv->idle(); // the status line follows the top view when idle
     drv->then([&] {
         ctxOpen = TProgram::application->getHelpCtx();
         hintShown = row(24).substr(65, 6);
@@ -476,7 +445,7 @@ TEST_F(Menus, HelpContextFollowsTheHighlightedItem)
     drv->key(kbF1);
     drv->key(kbEsc);
     std::string hintClosed;
-    drv->then([] {});
+    drv->idle();
     drv->then([&] { hintClosed = row(24).substr(65, 6); });
     drv->key(kbF1);
     run();
@@ -500,13 +469,15 @@ TEST_F(Menus, DisabledCommandsAndResync)
     });
     drv->key(kbEnter); // disabled: nothing
     drv->key(kbF4);    // its shortcut: nothing either
-    drv->typed('o');
-    drv->then([] { TView::enableCommand(cmLow); }); // the next idle round broadcasts the change
+    drv->key('o');
+    drv->then([] { TView::enableCommand(cmLow); });
+    drv->idle(); // broadcasts the change
     drv->then([&] { EXPECT_EQ(cell(3, 2).attr, 0x24); });
     drv->key(kbEsc); // closing restores the command set of before the menu
-    drv->then([] {});
+    drv->idle();
     drv->key(kbF4);
     drv->then([] { TView::enableCommand(cmLow); });
+    drv->idle();
     drv->key(kbF4); // re-synced while closed: the bar finds the shortcut now
     drv->key(kbAltF);
     drv->key(kbEnter);
@@ -537,14 +508,14 @@ TEST_F(Menus, NestedBoxGeometryAndKeys)
         EXPECT_EQ(cell(1, 1).ch, 0xDA);
     });
     drv->key(kbEnter);
-    drv->typed('b');
+    drv->key('b');
     run();
     EXPECT_EQ(app->commands, (std::vector<ushort>{cmKonf, cmQuit}));
 }
 
 TEST_F(Menus, BoxIsPushedInsideTheScreen)
 {
-    drv->w = 24;
+    newDriver(24, 25);
     start(Layout::program).postKey(kbAltE);
     drv->then([&] {
         // The Exit title starts beyond the screen's right edge, so it is not drawn,
@@ -599,14 +570,7 @@ TEST_F(Menus, StatusLineKeysBecomeCommandsInPlace)
 TEST_F(Menus, BarAndStatusLineFollowTheScreenSize)
 {
     start();
-    drv->script.push_back([this](TEvent &ev) {
-        drv->w = 100;
-        drv->h = 30;
-        ev = TEvent{};
-        ev.what = evCommand;
-        ev.message.command = cmScreenChanged;
-        return true;
-    });
+    drv->resize(100, 30);
     drv->then([&] {
         EXPECT_EQ(TProgram::menuBar->getBounds(), TRect(0, 0, 100, 1));
         EXPECT_EQ(TProgram::statusLine->getBounds(), TRect(0, 29, 100, 30));

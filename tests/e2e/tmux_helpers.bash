@@ -46,4 +46,17 @@ wait_gone() {
     return 1
 }
 
+# wait_line N REGEX [SECONDS]: until row N (1-based) matches REGEX.
+wait_line() {
+    local n=$1 re=$2 limit=${3:-10} i line
+    for ((i = 0; i < limit * 10; i++)); do
+        line=$(screen | sed -n "${n}p")
+        if [[ $line =~ $re ]]; then return 0; fi
+        sleep 0.1
+    done
+    echo "row $n never matched: $re" >&2
+    screen >&2
+    return 1
+}
+
 fail() { echo "FAIL: $*" >&2; screen >&2; exit 1; }

@@ -1,0 +1,66 @@
+#define Uses_TView
+#define Uses_TDrawBuffer
+#include <tvision/tv.h>
+
+#include "app/clock_view.h"
+#include "platform/cp852_literal.h"
+#include "platform/dos_clock.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char *const inap[7] = {
+    "Vasárnap"_cp, "Hétfô"_cp, "Kedd"_cp, "Szerda"_cp, "Csütörtök"_cp, "Péntek"_cp, "Szombat"_cp,
+};
+
+const char *const ihonap[12] = {
+    "Január"_cp, "Február"_cp, "Március"_cp, "Ćprilis"_cp, "Május"_cp, "Június"_cp,
+    "Július"_cp, "Augusztus"_cp, "Szeptember"_cp, "Október"_cp, "November"_cp, "December"_cp,
+};
+
+const char *entry(const char *const *table, int n, int i)
+{
+    return i >= 0 && i < n ? table[i] : "?";
+}
+
+} // namespace
+
+TClockView::TClockView(const TRect &r) : TView(r)
+{
+    std::strcpy(lastText, "        ");
+    std::strcpy(curText, "        ");
+}
+
+void TClockView::format(char *out, std::size_t n, int year, int month, int day, int weekday, int hour,
+                        int minute, int second)
+{
+    std::snprintf(out, n, "%04d.%s.%2d %s % 2d:%02d.%02d", year, entry(ihonap, 12, month - 1), day,
+                  entry(inap, 7, weekday), hour, minute, second);
+}
+
+void TClockView::draw()
+{
+    TDrawBuffer buf;
+    ushort c = getColor(2);
+    buf.moveChar(0, ' ', c, ushort(size.x));
+    writeLine(0, 0, short(size.x), 1, buf);
+    buf.moveChar(0, ' ', c, ushort(size.x));
+    buf.moveStr(0, curText, c);
+    writeLine(short(40 - int(std::strlen(curText))), 0, short(size.x), 1, buf);
+}
+
+void TClockView::update()
+{
+    dos::date d;
+    dos::time t;
+    dos::getdate(&d);
+    dos::gettime(&t);
+    format(curText, sizeof curText, d.da_year, d.da_mon, d.da_day, dos::weekday(), t.ti_hour, t.ti_min,
+           t.ti_sec);
+    if (std::strcmp(curText, lastText) != 0) {
+        drawView();
+        std::strcpy(lastText, curText);
+    }
+}

@@ -1,0 +1,6 @@
+#include "app/ora_main.h"
+
+int main()
+{
+    return oraMain();
+}

@@ -1,0 +1,171 @@
+#define Uses_TApplication
+#define Uses_TDeskTop
+#define Uses_TBackground
+#define Uses_TMenuBar
+#define Uses_TSubMenu
+#define Uses_TMenuItem
+#define Uses_TStatusLine
+#define Uses_TStatusItem
+#define Uses_TStatusDef
+#define Uses_MsgBox
+#define Uses_THelpFile
+#define Uses_THelpWindow
+#define Uses_fpstream
+#include <tvision/tv.h>
+
+#include "app/about_dialog.h"
+#include "app/clock_view.h"
+#include "app/exec_dialog.h"
+#include "app/formcmds.h"
+#include "app/help_path.h"
+#include "app/my_app.h"
+#include "platform/cp852_literal.h"
+
+#include <string>
+
+short helpActive = 0;
+
+namespace {
+
+// Entries 64-71 serve the help window.
+#define cpHelpColor "\x37\x3F\x3A\x13\x13\x30\x3E\x1E"
+#define cpHelpBlackWhite "\x07\x0F\x07\x70\x70\x07\x0F\x70"
+#define cpHelpMonochrome "\x07\x0F\x07\x70\x70\x07\x0F\x70"
+
+const uchar desktopPattern = 0xB2;
+
+} // namespace
+
+TMyApp::TMyApp()
+    : TProgInit(&TMyApp::initStatusLine, &TMyApp::initMenuBar, &TApplication::initDeskTop), mikroDlg(nullptr)
+{
+    MsgBoxText::errorText = "Hiba !";
+    MsgBoxText::confirmText = " Rendben ";
+
+    if (deskTop && deskTop->background) {
+        deskTop->background->pattern = char(desktopPattern);
+        deskTop->background->drawView();
+    }
+
+    clock = new TClockView(TRect(40, 0, 80, 1));
+    // On a wider terminal the clock stays at the right end of the menu line.
+    clock->growMode = gfGrowLoX | gfGrowHiX;
+    if (size.x != 80)
+        clock->moveTo(size.x - 40, 0);
+    insert(clock);
+
+    loadConfig();
+
+    execDialog(createAboutDialog(), nullptr);
+
+    TEvent event;
+    event.what = evKeyDown;
+    event.keyDown.keyCode = kbAltS;
+    event.keyDown.controlKeyState = 0;
+    event.keyDown.textLength = 0;
+    putEvent(event);
+}
+
+TMyApp::~TMyApp() {}
+
+TStatusLine *TMyApp::initStatusLine(TRect r)
+{
+    r.a.y = r.b.y - 1;
+    return new TStatusLine(r, *new TStatusDef(0, 0xFFFF) +
+                                  *new TStatusItem("  ~F1~ Help │ "_cp, kbF1, cmHelp) +
+                                  *new TStatusItem("~F3~ Szerkesztés │ "_cp, kbF3, cmEditor) +
+                                  *new TStatusItem("~F6~ Mikrogép │ "_cp, kbF6, cmKonf) +
+                                  *new TStatusItem("~F10~ Kilépés │ "_cp, kbF10, cmQuit));
+}
+
+TMenuBar *TMyApp::initMenuBar(TRect r)
+{
+    r.b.y = r.a.y + 1;
+    return new TMenuBar(r, *new TSubMenu("~S~zerkesztés"_cp, kbAltF) +
+                               *new TMenuItem("Szerkesztés"_cp, cmEditor, kbF3, 0, "F3") +
+                           *new TSubMenu("~M~ikrogép"_cp, kbAltW) +
+                               *new TMenuItem("Mikrógép"_cp, cmKonf, kbF6, 2, "F6") +
+                           *new TSubMenu("~E~xit", kbAltW) +
+                               *new TMenuItem("Kilépés"_cp, cmQuit, kbF10, 0, "F10"));
+}
+
+TPalette &TMyApp::getPalette() const
+{
+    static TPalette color(cpAppColor cpHelpColor, 71);
+    static TPalette blackwhite(cpAppBlackWhite cpHelpBlackWhite, 71);
+    static TPalette monochrome(cpAppMonochrome cpHelpMonochrome, 71);
+    switch (appPalette) {
+    case apBlackWhite: return blackwhite;
+    case apMonochrome: return monochrome;
+    default: return color;
+    }
+}
+
+void TMyApp::getEvent(TEvent &event)
+{
+    // A click with any other button than the left one is dropped whole:
+    // its press, the moves while held and its release.
+    static bool droppingClick = false;
+
+    TApplication::getEvent(event);
+    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) {
+        droppingClick = true;
+        event.what = evNothing;
+    } else if (droppingClick && (event.what & (evMouseUp | evMouseMove | evMouseAuto))) {
+        if (event.what == evMouseUp)
+            droppingClick = false;
+        event.what = evNothing;
+    }
+
+    if (event.what == evCommand && event.message.command == cmHelp && helpActive == 0) {
+        helpActive = 1;
+        showHelp();
+        clearEvent(event);
+        helpActive = 0;
+    }
+}
+
+void TMyApp::showHelp()
+{
+    fpstream *helpStrm = openHelpFile();
+    if (!helpStrm) {
+        messageBox("A helpfile-t nem lehet megnyitni", mfError | mfOKButton);
+        return;
+    }
+    THelpFile *hFile = new THelpFile(*helpStrm);
+    THelpWindow *w = new THelpWindow(hFile, getHelpCtx());
+    if (validView(w)) {
+        execView(w);
+        destroy(w);
+    }
+}
+
+void TMyApp::handleEvent(TEvent &event)
+{
+    TApplication::handleEvent(event);
+    if (event.what != evCommand)
+        return;
+    switch (event.message.command) {
+    case cmEditor:
+        editor();
+        clearEvent(event);
+        break;
+    case cmKonf:
+        mikrokontrol();
+        clearEvent(event);
+        break;
+    }
+}
+
+void TMyApp::idle()
+{
+    TApplication::idle();
+    clock->update();
+}
+
+// The serial port is configured by the controller link.
+void TMyApp::loadConfig() {}
+
+// The program list and the controller dialog are opened here once they exist.
+void TMyApp::editor() {}
+void TMyApp::mikrokontrol() {}

@@ -1,0 +1,35 @@
+#ifndef APP_MY_APP_H
+#define APP_MY_APP_H
+
+#include <tvision/tv.h>
+
+class TClockView;
+class mikroDialog;
+
+class TMyApp : public TApplication {
+public:
+    TMyApp();
+    virtual ~TMyApp();
+
+    virtual void getEvent(TEvent &event);
+    virtual void handleEvent(TEvent &event);
+    virtual TPalette &getPalette() const;
+    virtual void idle();
+
+    static TStatusLine *initStatusLine(TRect r);
+    static TMenuBar *initMenuBar(TRect r);
+    void loadConfig();
+    void mikrokontrol();
+    void editor();
+
+private:
+    void showHelp();
+
+    TClockView *clock;
+    mikroDialog *mikroDlg;
+};
+
+// Set while a help request is served, so help windows never nest.
+extern short helpActive;
+
+#endif

@@ -1,0 +1,105 @@
+// The program's start-up and main loop, headless: the discarded key, the
+// information box, the opened menu, F1 without a help file, right clicks, F10.
+#define Uses_TProgram
+#include <tvision/tv.h>
+
+#include "app/ora_main.h"
+#include "headless_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StartUp : ::testing::Test {
+    fs::path old = fs::current_path();
+    fs::path dir;
+    THeadlessDriver *d = new THeadlessDriver(80, 25);
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/ora-startup-XXXXXX";
+        dir = mkdtemp(tmpl);
+        fs::current_path(dir);   // no ORAHELP.HLP here
+        TScreen::setDriver(d);
+    }
+    void TearDown() override
+    {
+        TScreen::setDriver(nullptr);
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    bool shows(const std::string &text) const { return d->text().find(text) != std::string::npos; }
+};
+
+TEST_F(StartUp, InfoBoxFirstThenOpenMenuHelpErrorsAndQuit)
+{
+    bool infoAfterDiscard = false, menuOpen = false, menuAfterRightClick = false;
+    int helpErrors = 0;
+
+    d->key(kbEnter);   // waiting before the start: thrown away, so it closes nothing
+    d->then([&] { infoAfterDiscard = shows("Tovább") && shows("Óra-programozó"); });
+    d->key(kbEnter);   // the information box's default button
+    d->then([&] { menuOpen = !shows("Tovább") && shows("Szerkesztés  F3"); });
+    for (int i = 0; i < 2; ++i) {
+        d->key(kbF1);
+        d->then([&] {
+            if (shows("Hiba !") && shows("A helpfile-t nem lehet megnyitni"))
+                ++helpErrors;
+        });
+        d->key(kbEnter);
+    }
+    // A right click on the open menu's item chooses nothing.
+    d->mouse(evMouseDown, {4, 2}, mbRightButton);
+    d->mouse(evMouseUp, {4, 2}, mbRightButton);
+    d->idle();
+    d->then([&] { menuAfterRightClick = shows("Szerkesztés  F3"); });
+    d->key(kbEsc);
+    d->key(kbF10);
+
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(infoAfterDiscard);
+    EXPECT_TRUE(menuOpen);
+    EXPECT_EQ(helpErrors, 2);
+    EXPECT_TRUE(menuAfterRightClick);
+}
+
+TEST_F(StartUp, ScreenLayoutAtEightyColumns)
+{
+    std::string top, bottom;
+    d->key(kbEnter).key(kbEnter).idle(2);
+    d->then([&] {
+        top = d->row(0);
+        bottom = d->row(24);
+    });
+    d->key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_EQ(top.rfind("  Szerkesztés  Mikrogép  Exit", 0), 0u) << top;
+    // The clock ends in the last column: "... h:mm.ss".
+    ASSERT_GE(top.size(), 8u);
+    EXPECT_EQ(top[top.size() - 3], '.') << top;
+    EXPECT_EQ(bottom.rfind("   F1 Help │   F3 Szerkesztés │   F6 Mikrogép │   F10 Kilépés │", 0), 0u)
+        << bottom;
+    EXPECT_EQ(d->ch(0, 5), 0xB2); // the desktop's dark shade
+}
+
+TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
+{
+    bool quitByRightClick = true;
+    d->key(kbEnter).key(kbEnter).key(kbEsc);
+    // Right press and release over "F10 Kilépés" would quit if it were a left click.
+    d->mouse(evMouseDown, {52, 24}, mbRightButton);
+    d->mouse(evMouseUp, {52, 24}, mbRightButton);
+    d->idle();
+    d->then([&] { quitByRightClick = false; });
+    d->click({52, 24});   // a left click does quit
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_FALSE(quitByRightClick);
+}
+
+} // namespace

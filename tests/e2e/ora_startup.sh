@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The program at 80x25: menu bar, clock, status line, the information box,
+# the help window of the highlighted menu item, and F10.
+. "$(dirname "$0")/tmux_helpers.bash"
+
+cp "$ORA_BUILD_DIR/ORAHELP.HLP" "$WORKDIR/"
+start_in_tmux "$ORA_BUILD_DIR/ora"
+wait_for "Tovább"
+top=$(screen | head -1)
+[[ $top == *"Szerkesztés  Mikrogép  Exit"* ]] || fail "menu bar: $top"
+# The clock ends at the right edge: year.month.day weekday  h:mm.ss
+wait_line 1 '[0-9]{4}\.[^.]+\.[ 0-9][0-9] [^ ]+  [ 0-9]?[0-9]:[0-9]{2}\.[0-9]{2}$' 5
+status=$(screen | sed -n 25p)
+[[ $status == *"F1 Help │   F3 Szerkesztés │   F6 Mikrogép │   F10 Kilépés │"* ]] || fail "status line: $status"
+
+keys Enter                      # closes the information box
+wait_gone "Tovább"
+wait_for "Szerkesztés  F3"      # the first menu is open without a key
+keys Right                      # highlight "Mikrógép"
+wait_for "Mikrógép  F6"
+keys F1
+wait_for "Help"
+wait_for "Mikrogép (F6)"        # the controller dialog's topic
+keys Escape
+wait_gone "Mikrogép (F6)"
+keys Escape
+wait_gone "Mikrógép  F6"
+keys F10
+wait_for "[exit 0]"
