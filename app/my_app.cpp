@@ -127,12 +127,19 @@ void TMyApp::getEvent(TEvent &event)
 
 void TMyApp::showHelp()
 {
+    static const char cannotOpen[] = "A helpfile-t nem lehet megnyitni";
     fpstream *helpStrm = openHelpFile();
     if (!helpStrm) {
-        messageBox("A helpfile-t nem lehet megnyitni", mfError | mfOKButton);
+        messageBox(cannotOpen, mfError | mfOKButton);
         return;
     }
     THelpFile *hFile = new THelpFile(*helpStrm);
+    // A file that opens but is no help file cannot be read either.
+    if (!*helpStrm) {
+        delete hFile;
+        messageBox(cannotOpen, mfError | mfOKButton);
+        return;
+    }
     THelpWindow *w = new THelpWindow(hFile, getHelpCtx());
     if (validView(w)) {
         execView(w);
