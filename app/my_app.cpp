@@ -21,8 +21,6 @@
 #include "app/my_app.h"
 #include "platform/cp852_literal.h"
 
-#include <string>
-
 short helpActive = 0;
 
 namespace {
@@ -120,6 +118,8 @@ void TMyApp::getEvent(TEvent &event)
     if (event.what == evCommand && event.message.command == cmHelp && helpActive == 0) {
         helpActive = 1;
         showHelp();
+        // Cleared also after the error box: left alone, an open menu would
+        // close, post it again and show the box a second time.
         clearEvent(event);
         helpActive = 0;
     }
