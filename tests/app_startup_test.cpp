@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -66,6 +67,24 @@ TEST_F(StartUp, InfoBoxFirstThenOpenMenuHelpErrorsAndQuit)
     EXPECT_TRUE(menuOpen);
     EXPECT_EQ(helpErrors, 2);
     EXPECT_TRUE(menuAfterRightClick);
+}
+
+TEST_F(StartUp, DamagedHelpFileGivesTheErrorBoxNotAnEmptyWindow)
+{
+    std::FILE *f = std::fopen("ORAHELP.HLP", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is no help file at all, just some bytes", f);
+    std::fclose(f);
+    bool errorBox = false, helpWindow = true;
+    d->key(kbEnter).key(kbEnter).key(kbF1);
+    d->then([&] {
+        errorBox = shows("A helpfile-t nem lehet megnyitni");
+        helpWindow = shows("═ Help ═");
+    });
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(errorBox);
+    EXPECT_FALSE(helpWindow);
 }
 
 TEST_F(StartUp, ScreenLayoutAtEightyColumns)

@@ -117,6 +117,25 @@ TEST_F(Fixture, ExecViewNestsAndRestoresFocusAndCommands)
     TObject::destroy(outer);
 }
 
+// A plain view that runs modally and ends its own loop.
+class PlainModal : public TView {
+public:
+    PlainModal() : TView(TRect(0, 0, 1, 1)) {}
+    ushort execute() override
+    {
+        endModal(cmOK);   // must not recurse when the top view is this plain view
+        TProgram::application->endModal(cmOK);
+        return cmYes;
+    }
+};
+
+TEST_F(Fixture, EndModalDuringAPlainModalViewReturns)
+{
+    PlainModal *p = new PlainModal;
+    EXPECT_EQ(TProgram::application->execView(p), cmYes);
+    TObject::destroy(p);
+}
+
 TEST_F(Fixture, DialogEndsOnEscWithCancel)
 {
     TDialog *d = new TDialog(TRect(0, 0, 20, 6), "d");

@@ -124,7 +124,7 @@ TEST(HeadlessScreen, RowsShowTheLastFlushAsUtf8)
     EXPECT_EQ(d.row(1), "##########");
 }
 
-TEST(HeadlessScreen, BytesAreTheCellsOfARowPart)
+TEST(HeadlessScreen, PartsOfARowInBytesAndUtf8)
 {
     THeadlessDriver d(6, 2);
     std::vector<TScreenCell> cells(12, TScreenCell{' ', 0x07});
@@ -149,6 +149,12 @@ TEST(HeadlessScreen, BytesAreTheCellsOfARowPart)
     };
     for (const Case &c : cases)
         EXPECT_EQ(d.bytes(c.y, c.x, c.n), c.expected) << c.y << "," << c.x << "," << c.n;
+    // The same columns in UTF-8: a character is one column, whatever its length.
+    EXPECT_EQ(d.row(0, 1, 2), "aő");
+    EXPECT_EQ(d.row(0, 4, 10), "b╗");
+    EXPECT_EQ(d.row(0, -2, 3), "╔");
+    EXPECT_EQ(d.row(2, 0, 3), "");
+    EXPECT_EQ(d.row(1), "      ");
 }
 
 TEST(HeadlessScript, HandMadeEventsAreTheScriptedOnes)

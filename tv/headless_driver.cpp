@@ -196,13 +196,22 @@ void THeadlessDriver::flush(const TScreenCell *cells, int width, int height, TPo
     ++flushes_;
 }
 
-std::string THeadlessDriver::row(int y) const
+std::string THeadlessDriver::bytes(int y, int x, int n) const
 {
     std::string out;
     if (y < 0 || y >= height_)
         return out;
-    for (int x = 0; x < width_; ++x)
-        codepage::appendUtf8(out, codepage::toUnicode[screen_[std::size_t(y) * width_ + x].ch]);
+    long long end = n < 0 ? width_ : std::min<long long>(width_, (long long)x + n);
+    for (long long i = std::max(x, 0); i < end; ++i)
+        out.push_back(char(screen_[std::size_t(y) * width_ + i].ch));
+    return out;
+}
+
+std::string THeadlessDriver::row(int y, int x, int n) const
+{
+    std::string out;
+    for (char c : bytes(y, x, n))
+        codepage::appendUtf8(out, codepage::toUnicode[uchar(c)]);
     return out;
 }
 
@@ -214,17 +223,6 @@ std::string THeadlessDriver::text() const
             out.push_back('\n');
         out += row(y);
     }
-    return out;
-}
-
-std::string THeadlessDriver::bytes(int y, int x, int n) const
-{
-    std::string out;
-    if (y < 0 || y >= height_)
-        return out;
-    long long end = n < 0 ? width_ : std::min<long long>(width_, (long long)x + n);
-    for (long long i = std::max(x, 0); i < end; ++i)
-        out.push_back(char(screen_[std::size_t(y) * width_ + i].ch));
     return out;
 }
 

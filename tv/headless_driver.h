@@ -47,11 +47,13 @@ public:
     static TEvent mouseEvent(ushort what, TPoint where, uchar buttons, ushort eventFlags = 0, uchar wheel = 0);
 
     // What was last flushed.
-    std::string row(int y) const;   // UTF-8
-    std::string text() const;       // all rows, joined with '\n'
-    // n code page 852 bytes of row y from column x (n < 0: to the row's end),
-    // as the views wrote them; what lies outside the screen is left out.
+    // Columns x .. x+n-1 of row y (n < 0: to the row's end); what lies
+    // outside the screen is left out. row() in UTF-8, bytes() in code page 852
+    // as the views wrote them.
+    std::string row(int y, int x = 0, int n = -1) const;
     std::string bytes(int y, int x = 0, int n = -1) const;
+    std::string text() const;       // all rows, joined with '\n'
+
     uchar ch(int x, int y) const;
     uchar attr(int x, int y) const;
     TPoint cursorPos() const { return cursor_; }
