@@ -46,14 +46,12 @@ public:
     static TEvent keyEvent(ushort keyCode, ushort mods = 0);
     static TEvent mouseEvent(ushort what, TPoint where, uchar buttons, ushort eventFlags = 0, uchar wheel = 0);
 
-    // What was last flushed.
-    // Columns x .. x+n-1 of row y (n < 0: to the row's end); what lies
-    // outside the screen is left out. row() in UTF-8, bytes() in code page 852
-    // as the views wrote them.
+    // What was last flushed. row() and bytes() give columns x .. x+n-1 of
+    // row y (n < 0: to the row's end), leaving out what lies outside the
+    // screen: row() in UTF-8, bytes() in code page 852 as the views wrote them.
     std::string row(int y, int x = 0, int n = -1) const;
     std::string bytes(int y, int x = 0, int n = -1) const;
     std::string text() const;       // all rows, joined with '\n'
-
     uchar ch(int x, int y) const;
     uchar attr(int x, int y) const;
     TPoint cursorPos() const { return cursor_; }
