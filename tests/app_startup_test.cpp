@@ -106,6 +106,31 @@ TEST_F(StartUp, ScreenLayoutAtEightyColumns)
     EXPECT_EQ(d->ch(0, 5), 0xB2); // the desktop's dark shade
 }
 
+TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
+{
+    std::string wideBottom, narrowBottom;
+    uchar lastCell = 0, dotCell = 0, at77 = 0;
+    d->key(kbEnter);   // discarded
+    d->resize(120, 40).idle(2);
+    d->then([&] {
+        lastCell = d->ch(119, 0);
+        dotCell = d->ch(117, 0);
+        at77 = d->ch(77, 0);   // where the clock ended at 80 columns
+        wideBottom = d->row(39);
+    });
+    d->resize(50, 12).idle();
+    d->then([&] { narrowBottom = d->row(11); });
+    d->resize(80, 25);
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    // The clock moved to the right end of the wider menu line.
+    EXPECT_TRUE(lastCell >= '0' && lastCell <= '9');
+    EXPECT_EQ(dotCell, '.');
+    EXPECT_NE(at77, '.');
+    EXPECT_NE(wideBottom.find("F10 Kilépés"), std::string::npos) << wideBottom;
+    EXPECT_NE(narrowBottom.find("F1 Help"), std::string::npos) << narrowBottom;
+}
+
 TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
 {
     bool quitByRightClick = true;
