@@ -198,6 +198,46 @@ TEST_F(Fixture, WindowDrawsFrameTitleAndShadowOverDesktop)
     TObject::destroy(d);
 }
 
+TEST_F(Fixture, FrameLinesAndIconsFollowActiveAndDragging)
+{
+    // Blue window, 20 wide at desktop (2, 2): its top line is screen row 3, columns 2..21.
+    TWindow *w = new TWindow(TRect(2, 2, 22, 8), "Ab", 3);
+    TWindow *other = new TWindow(TRect(40, 2, 60, 8), nullptr, 0);
+    TProgram::deskTop->insert(w);
+    struct Case {
+        const char *state;
+        std::function<void()> enter;
+        uchar corner, lineAttr;
+        bool icons;
+    } cases[] = {
+        {"active", [] {}, 0xC9, 0x1F, true},
+        // Single lines, everything in the icon colour; the window stays active.
+        {"dragging", [w] { w->setState(sfDragging, True); }, 0xDA, 0x1A, true},
+        {"passive", [w, other] {
+             w->setState(sfDragging, False);
+             TProgram::deskTop->insert(other);
+         }, 0xDA, 0x17, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.state);
+        c.enter();
+        EXPECT_EQ(screenChar(2, 3), c.corner);
+        EXPECT_EQ(screenAttr(2, 3), c.lineAttr);
+        EXPECT_EQ(screenText(11, 3, 2), "Ab");   // title centred: (20 - 2) / 2
+        EXPECT_EQ(screenChar(15, 3), '3');       // number left of the zoom icon
+        if (c.icons) {
+            EXPECT_EQ(screenText(4, 3, 3), "[\xFE]");
+            EXPECT_EQ(screenAttr(5, 3), 0x1A);
+            EXPECT_EQ(screenText(17, 3, 3), "[\x18]");
+        } else {
+            EXPECT_EQ(screenChar(5, 3), 0xC4);
+            EXPECT_EQ(screenChar(18, 3), 0xC4);
+        }
+    }
+    TObject::destroy(other);
+    TObject::destroy(w);
+}
+
 TEST_F(Fixture, ScreenChangeResizesTheDesktop)
 {
     drv->resize(100, 30);

@@ -81,7 +81,8 @@ void TFrame::draw()
                 b.putChar(ushort(i + l), ' ');
         }
     }
-    if ((state & sfActive) && !(state & sfDragging)) {
+    // A window being dragged is still active: its icons stay, in the dragging colour.
+    if (state & sfActive) {
         if ((flags & wfClose) && w >= 5) {
             b.moveChar(2, '[', lineAttr, 1);
             b.moveChar(3, char(0xFE), iconAttr, 1);
