@@ -238,6 +238,49 @@ TEST_F(Fixture, FrameLinesAndIconsFollowActiveAndDragging)
     TObject::destroy(w);
 }
 
+TEST_F(Fixture, KeyboardDragMovesByStepsJumpsToLimitsAndEscRestores)
+{
+    // A 20 x 6 window at (10, 5) on the 80 x 23 desktop; each case ends with Enter.
+    struct Case {
+        ushort key, mods;
+        TPoint origin, size;
+    } cases[] = {
+        {kbRight, 0, {11, 5}, {20, 6}},
+        {kbCtrlRight, 0, {18, 5}, {20, 6}},
+        {kbCtrlLeft, 0, {2, 5}, {20, 6}},
+        {kbCtrlDown, 0, {10, 9}, {20, 6}},
+        {kbCtrlUp, 0, {10, 1}, {20, 6}},
+        {kbHome, 0, {0, 5}, {20, 6}},
+        {kbEnd, 0, {60, 5}, {20, 6}},
+        {kbPgUp, 0, {10, 0}, {20, 6}},
+        {kbPgDn, 0, {10, 17}, {20, 6}},
+        {kbCtrlRight, kbShift, {10, 5}, {28, 6}},   // Shift resizes
+        {'x', 0, {10, 5}, {20, 6}},                 // other keys do nothing
+    };
+    TWindow *w = new TWindow(TRect(10, 5, 30, 11), "w", 0);
+    TProgram::deskTop->insert(w);
+    TRect limits = TProgram::deskTop->getExtent();
+    TPoint minSize, maxSize;
+    w->sizeLimits(minSize, maxSize);
+    const uchar mode = dmDragMove | dmDragGrow | dmLimitLoY;
+    for (const Case &c : cases) {
+        TRect start(10, 5, 30, 11);
+        w->locate(start);
+        drv->key(c.key, c.mods).key(kbEnter);
+        TEvent e{};
+        e.what = evCommand;
+        w->dragView(e, mode, limits, minSize, maxSize);
+        EXPECT_EQ(w->origin, c.origin) << std::hex << c.key;
+        EXPECT_EQ(w->size, c.size) << std::hex << c.key;
+    }
+    drv->key(kbCtrlRight).key(kbPgDn).key(kbEsc);
+    TEvent e{};
+    e.what = evCommand;
+    w->dragView(e, mode, limits, minSize, maxSize);
+    EXPECT_EQ(w->getBounds(), TRect(10, 5, 30, 11));
+    TObject::destroy(w);
+}
+
 TEST_F(Fixture, ScreenChangeResizesTheDesktop)
 {
     drv->resize(100, 30);

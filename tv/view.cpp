@@ -203,16 +203,26 @@ void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, T
             } while (mouseEvent(event, evMouseMove));
         }
     } else {
-        // Keyboard drag: arrows move, Enter keeps, Esc restores.
+        // Keyboard drag: arrows step (Ctrl: by 8 across, 4 down), Home/End/PgUp/PgDn
+        // jump to the limits, Enter keeps, Esc restores.
         TRect saveBounds = getBounds();
         for (;;) {
             TPoint p = origin, s = size;
             keyEvent(event);
+            const ushort ctrlState = event.keyDown.controlKeyState;
             switch (event.keyDown.keyCode & 0xFF00) {
-            case kbLeft: change(mode, {-1, 0}, p, s, event.keyDown.controlKeyState); break;
-            case kbRight: change(mode, {1, 0}, p, s, event.keyDown.controlKeyState); break;
-            case kbUp: change(mode, {0, -1}, p, s, event.keyDown.controlKeyState); break;
-            case kbDown: change(mode, {0, 1}, p, s, event.keyDown.controlKeyState); break;
+            case kbLeft: change(mode, {-1, 0}, p, s, ctrlState); break;
+            case kbRight: change(mode, {1, 0}, p, s, ctrlState); break;
+            case kbUp: change(mode, {0, -1}, p, s, ctrlState); break;
+            case kbDown: change(mode, {0, 1}, p, s, ctrlState); break;
+            case kbCtrlLeft: change(mode, {-8, 0}, p, s, ctrlState); break;
+            case kbCtrlRight: change(mode, {8, 0}, p, s, ctrlState); break;
+            case kbCtrlUp: change(mode, {0, -4}, p, s, ctrlState); break;
+            case kbCtrlDown: change(mode, {0, 4}, p, s, ctrlState); break;
+            case kbHome: p.x = limits.a.x; break;
+            case kbEnd: p.x = limits.b.x - s.x; break;
+            case kbPgUp: p.y = limits.a.y; break;
+            case kbPgDn: p.y = limits.b.y - s.y; break;
             default: break;
             }
             if (event.keyDown.keyCode == kbEnter)
