@@ -131,6 +131,26 @@ TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
     EXPECT_NE(narrowBottom.find("F1 Help"), std::string::npos) << narrowBottom;
 }
 
+TEST_F(StartUp, InformationBoxAndClockAreWholeAgainAfterTheTerminalShrankAndGrewBack)
+{
+    bool button = false;
+    uchar dotCell = 0, lastCell = 0;
+    d->key(kbEnter);   // discarded
+    d->resize(30, 8).idle();
+    d->resize(80, 25).idle(2);
+    d->then([&] {
+        button = shows("Tovább");
+        dotCell = d->ch(77, 0);
+        lastCell = d->ch(79, 0);
+    });
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(button);
+    // The clock's text ends at the right edge again: "... h:mm.ss".
+    EXPECT_EQ(dotCell, '.');
+    EXPECT_TRUE(lastCell >= '0' && lastCell <= '9');
+}
+
 TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
 {
     bool quitByRightClick = true;

@@ -1,6 +1,7 @@
 // Event routing, focus, modality, palettes and drawing of the framework core.
 #define Uses_TApplication
 #define Uses_TDialog
+#define Uses_TStaticText
 #include <tvision/tv.h>
 
 #include "headless_app.h"
@@ -290,6 +291,31 @@ TEST_F(Fixture, ScreenChangeResizesTheDesktop)
     EXPECT_EQ(TScreen::screenWidth, 100);
     EXPECT_EQ(TProgram::deskTop->size.x, 100);
     EXPECT_EQ(TProgram::deskTop->size.y, 28);
+}
+
+TEST_F(Fixture, ModalDialogKeepsItsSizeWhenTheTerminalShrinksAndGrowsBack)
+{
+    // 60 x 13 at desktop (10, 5), a 50-column text inside.
+    TDialog *d = new TDialog(TRect(10, 5, 70, 18), "d");
+    TStaticText *text = new TStaticText(TRect(5, 2, 55, 3), "text");
+    d->insert(text);
+    TRect during, after, textAfter;
+    uchar bottomLeft = 0;
+    drv->resize(30, 10).idle();
+    drv->then([&] { during = d->getBounds(); });
+    drv->resize(80, 25).idle();
+    drv->then([&] {
+        after = d->getBounds();
+        textAfter = text->getBounds();
+        bottomLeft = screenChar(10, 1 + 5 + 12);
+    });
+    drv->key(kbEsc);
+    TProgram::deskTop->execView(d);
+    EXPECT_EQ(during.b - during.a, TPoint({60, 13}));   // clipped by the small screen, not cut
+    EXPECT_EQ(after, TRect(10, 5, 70, 18));
+    EXPECT_EQ(textAfter, TRect(5, 2, 55, 3));
+    EXPECT_EQ(bottomLeft, 0xC8);   // the frame's bottom line is where it was
+    TObject::destroy(d);
 }
 
 } // namespace

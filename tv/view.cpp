@@ -124,10 +124,15 @@ void TView::calcBounds(TRect &bounds, TPoint delta)
     if (growMode & gfGrowHiX) grow(bounds.b.x, sx, delta.x);
     if (growMode & gfGrowLoY) grow(bounds.a.y, sy, delta.y);
     if (growMode & gfGrowHiY) grow(bounds.b.y, sy, delta.y);
+    // The limits bound only a size the grow mode changed. A size it leaves alone
+    // is kept, so a dialog a shrinking terminal cannot hold is clipped meanwhile
+    // and whole again when the terminal grows back, not cut for good.
     TPoint minLim, maxLim;
     sizeLimits(minLim, maxLim);
-    bounds.b.x = bounds.a.x + rangeLimit(bounds.b.x - bounds.a.x, minLim.x, maxLim.x);
-    bounds.b.y = bounds.a.y + rangeLimit(bounds.b.y - bounds.a.y, minLim.y, maxLim.y);
+    if (bounds.b.x - bounds.a.x != size.x)
+        bounds.b.x = bounds.a.x + rangeLimit(bounds.b.x - bounds.a.x, minLim.x, maxLim.x);
+    if (bounds.b.y - bounds.a.y != size.y)
+        bounds.b.y = bounds.a.y + rangeLimit(bounds.b.y - bounds.a.y, minLim.y, maxLim.y);
 }
 
 void TView::changeBounds(const TRect &bounds)
