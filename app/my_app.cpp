@@ -101,18 +101,37 @@ TPalette &TMyApp::getPalette() const
 
 void TMyApp::getEvent(TEvent &event)
 {
-    // A click with any other button than the left one is dropped whole:
-    // its press, the moves while held and its release.
-    static bool droppingClick = false;
+    // A press with any other button than the left one alone is dropped, and
+    // with it the moves and the releases of every button pressed for it, until
+    // all of them are up: a two-button click leaks neither of its releases. A
+    // left click already under way keeps its own release.
+    static uchar held = 0;      // buttons down
+    static uchar dropped = 0;   // those of them pressed for a dropped click
 
     TApplication::getEvent(event);
-    if (event.what == evMouseDown && event.mouse.buttons != mbLeftButton) {
-        droppingClick = true;
-        event.what = evNothing;
-    } else if (droppingClick && (event.what & (evMouseUp | evMouseMove | evMouseAuto))) {
-        if (event.what == evMouseUp)
-            droppingClick = false;
-        event.what = evNothing;
+    switch (event.what) {
+    case evMouseDown:
+        if (event.mouse.buttons != mbLeftButton) {
+            dropped |= uchar(event.mouse.buttons & ~held);
+            event.what = evNothing;
+        }
+        held = event.mouse.buttons;
+        break;
+    case evMouseUp: {
+        const uchar released = event.mouse.buttons;
+        held &= uchar(~released);
+        if (dropped && !(released & ~dropped))
+            event.what = evNothing;
+        dropped &= uchar(~released);
+        break;
+    }
+    case evMouseMove:
+    case evMouseAuto:
+        held = event.mouse.buttons;
+        dropped &= held;
+        if (dropped && !(held & ~dropped))
+            event.what = evNothing;
+        break;
     }
 
     if (event.what == evCommand && event.message.command == cmHelp && helpActive == 0) {

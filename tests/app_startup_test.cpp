@@ -151,6 +151,28 @@ TEST_F(StartUp, InformationBoxAndClockAreWholeAgainAfterTheTerminalShrankAndGrew
     EXPECT_TRUE(lastCell >= '0' && lastCell <= '9');
 }
 
+// Right, then left too, over the open menu's item "Szerkesztés"; the
+// parameter is the button released first.
+struct TwoButtonClick : StartUp, ::testing::WithParamInterface<uchar> {};
+
+TEST_P(TwoButtonClick, OnTheOpenMenusItemChoosesNothing)
+{
+    const uchar first = GetParam(), second = uchar((mbLeftButton | mbRightButton) & ~first);
+    bool stillOpen = false;
+    d->key(kbEnter).key(kbEnter);   // discarded; the information box
+    d->mouse(evMouseDown, {4, 2}, mbRightButton);
+    d->mouse(evMouseDown, {4, 2}, mbRightButton | mbLeftButton);
+    d->mouse(evMouseUp, {4, 2}, first);
+    d->mouse(evMouseUp, {4, 2}, second);
+    d->idle();
+    d->then([&] { stillOpen = shows("Szerkesztés  F3"); });
+    d->key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(stillOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleasedFirst, TwoButtonClick, ::testing::Values(mbRightButton, mbLeftButton));
+
 TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
 {
     bool quitByRightClick = true;
