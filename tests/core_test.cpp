@@ -282,6 +282,42 @@ TEST_F(Fixture, KeyboardDragMovesByStepsJumpsToLimitsAndEscRestores)
     TObject::destroy(w);
 }
 
+// Records the room the frame offers for the title.
+class HintedWindow : public TWindow {
+public:
+    HintedWindow(uchar f, short number)
+        : TWindowInit(&TWindow::initFrame), TWindow(TRect(0, 0, 40, 8), "t", number)
+    {
+        flags = f;
+    }
+    const char *getTitle(short maxSize) override
+    {
+        hint = maxSize;
+        return TWindow::getTitle(maxSize);
+    }
+    short hint = -1;
+};
+
+TEST_F(Fixture, FrameOffersTheTitleTheRoomLeftByIconsAndNumber)
+{
+    struct Case {
+        uchar flags;
+        short number, hint;
+    } cases[] = {
+        {0, 0, 30},
+        {wfClose, 0, 24},
+        {wfClose | wfZoom, 0, 24},
+        {wfZoom, 5, 20},
+        {0, 5, 26},
+    };
+    for (const Case &c : cases) {
+        HintedWindow *w = new HintedWindow(c.flags, c.number);
+        TProgram::deskTop->insert(w);
+        EXPECT_EQ(w->hint, c.hint) << int(c.flags) << " " << c.number;
+        TObject::destroy(w);
+    }
+}
+
 TEST_F(Fixture, ScreenChangeResizesTheDesktop)
 {
     drv->resize(100, 30);

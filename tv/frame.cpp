@@ -70,7 +70,13 @@ void TFrame::draw()
             b.putChar(ushort(col), uchar('0' + win->number));
     }
     if (win) {
-        const char *title = win->getTitle(short(w - 10));
+        // The hint is the room the icons and the number leave; the cut below stays at w - 10.
+        int room = w - 10;
+        if (flags & (wfClose | wfZoom))
+            room -= 6;
+        if (win->number > 0 && win->number < 10)
+            room -= 4;
+        const char *title = win->getTitle(short(room));
         if (title) {
             int l = std::min<int>(int(std::strlen(title)), std::max(0, w - 10));
             int i = (w - l) / 2;
