@@ -21,8 +21,6 @@
 #include "app/my_app.h"
 #include "platform/cp852_literal.h"
 
-#include <string>
-
 short helpActive = 0;
 
 namespace {
@@ -120,6 +118,8 @@ void TMyApp::getEvent(TEvent &event)
     if (event.what == evCommand && event.message.command == cmHelp && helpActive == 0) {
         helpActive = 1;
         showHelp();
+        // Cleared also after the error box: left alone, an open menu would
+        // close, post it again and show the box a second time.
         clearEvent(event);
         helpActive = 0;
     }
@@ -127,12 +127,19 @@ void TMyApp::getEvent(TEvent &event)
 
 void TMyApp::showHelp()
 {
+    static const char cannotOpen[] = "A helpfile-t nem lehet megnyitni";
     fpstream *helpStrm = openHelpFile();
     if (!helpStrm) {
-        messageBox("A helpfile-t nem lehet megnyitni", mfError | mfOKButton);
+        messageBox(cannotOpen, mfError | mfOKButton);
         return;
     }
     THelpFile *hFile = new THelpFile(*helpStrm);
+    // A file that opens but is no help file cannot be read either.
+    if (!*helpStrm) {
+        delete hFile;
+        messageBox(cannotOpen, mfError | mfOKButton);
+        return;
+    }
     THelpWindow *w = new THelpWindow(hFile, getHelpCtx());
     if (validView(w)) {
         execView(w);

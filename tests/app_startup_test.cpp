@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -55,8 +56,7 @@ TEST_F(StartUp, InfoBoxFirstThenOpenMenuHelpErrorsAndQuit)
         d->key(kbEnter);
     }
     // A right click on the open menu's item chooses nothing.
-    d->mouse(evMouseDown, {4, 2}, mbRightButton);
-    d->mouse(evMouseUp, {4, 2}, mbRightButton);
+    d->click({4, 2}, mbRightButton);
     d->idle();
     d->then([&] { menuAfterRightClick = shows("Szerkesztés  F3"); });
     d->key(kbEsc);
@@ -67,6 +67,24 @@ TEST_F(StartUp, InfoBoxFirstThenOpenMenuHelpErrorsAndQuit)
     EXPECT_TRUE(menuOpen);
     EXPECT_EQ(helpErrors, 2);
     EXPECT_TRUE(menuAfterRightClick);
+}
+
+TEST_F(StartUp, DamagedHelpFileGivesTheErrorBoxNotAnEmptyWindow)
+{
+    std::FILE *f = std::fopen("ORAHELP.HLP", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is no help file at all, just some bytes", f);
+    std::fclose(f);
+    bool errorBox = false, helpWindow = true;
+    d->key(kbEnter).key(kbEnter).key(kbF1);
+    d->then([&] {
+        errorBox = shows("A helpfile-t nem lehet megnyitni");
+        helpWindow = shows("═ Help ═");
+    });
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(errorBox);
+    EXPECT_FALSE(helpWindow);
 }
 
 TEST_F(StartUp, ScreenLayoutAtEightyColumns)
@@ -88,13 +106,37 @@ TEST_F(StartUp, ScreenLayoutAtEightyColumns)
     EXPECT_EQ(d->ch(0, 5), 0xB2); // the desktop's dark shade
 }
 
+TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
+{
+    std::string wideBottom, narrowBottom;
+    uchar lastCell = 0, dotCell = 0, at77 = 0;
+    d->key(kbEnter);   // discarded
+    d->resize(120, 40).idle(2);
+    d->then([&] {
+        lastCell = d->ch(119, 0);
+        dotCell = d->ch(117, 0);
+        at77 = d->ch(77, 0);   // where the clock ended at 80 columns
+        wideBottom = d->row(39);
+    });
+    d->resize(50, 12).idle();
+    d->then([&] { narrowBottom = d->row(11); });
+    d->resize(80, 25);
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    // The clock moved to the right end of the wider menu line.
+    EXPECT_TRUE(lastCell >= '0' && lastCell <= '9');
+    EXPECT_EQ(dotCell, '.');
+    EXPECT_NE(at77, '.');
+    EXPECT_NE(wideBottom.find("F10 Kilépés"), std::string::npos) << wideBottom;
+    EXPECT_NE(narrowBottom.find("F1 Help"), std::string::npos) << narrowBottom;
+}
+
 TEST_F(StartUp, RightClickOnStatusLineItemDoesNothing)
 {
     bool quitByRightClick = true;
     d->key(kbEnter).key(kbEnter).key(kbEsc);
     // Right press and release over "F10 Kilépés" would quit if it were a left click.
-    d->mouse(evMouseDown, {52, 24}, mbRightButton);
-    d->mouse(evMouseUp, {52, 24}, mbRightButton);
+    d->click({52, 24}, mbRightButton);
     d->idle();
     d->then([&] { quitByRightClick = false; });
     d->click({52, 24});   // a left click does quit

@@ -1,3 +1,4 @@
+#include "broadcast_probe.h"
 #include "control_fixture.h"
 
 #include <cstring>
@@ -5,21 +6,6 @@
 namespace {
 
 const ushort cmPressMe = 100;
-
-// Records the broadcasts that reach it.
-class BroadcastRecorder : public TView {
-public:
-    BroadcastRecorder() : TView(TRect(0, 0, 0, 0)) { eventMask |= evBroadcast; }
-    void handleEvent(TEvent &e) override
-    {
-        if (e.what == evBroadcast) {
-            commands.push_back(e.message.command);
-            infos.push_back(e.message.infoPtr);
-        }
-    }
-    std::vector<ushort> commands;
-    std::vector<void *> infos;
-};
 
 class ButtonTest : public ControlTest {
 protected:
@@ -176,7 +162,7 @@ TEST_F(ButtonTest, ClickFocusesAndPressesOnRelease)
     build();
     line->focus();
     bool pressedLook = false;
-    driver->then([&] {
+    drv->then([&] {
         pressedLook = attrAt(button, 1, 0) == attr::buttonShadow && chAt(button, 9, 0) == ' ';
     });
     scriptMouse(evMouseUp, button, {4, 0});
@@ -248,13 +234,13 @@ TEST_F(ButtonTest, DefaultMovesToTheFocusedButtonAndBack)
 TEST_F(ButtonTest, BroadcastFlagSendsTheCommandToTheOwnerAtOnce)
 {
     build(bfBroadcast);
-    auto *rec = add(new BroadcastRecorder);
+    auto *rec = add(new BroadcastProbe);
     button->press();
     EXPECT_NE(TestApp::takePosted().what, evCommand);
-    ASSERT_EQ(rec->commands.size(), 2u);
-    EXPECT_EQ(rec->commands[0], cmRecordHistory);
-    EXPECT_EQ(rec->commands[1], cmPressMe);
-    EXPECT_EQ(rec->infos[1], button);
+    ASSERT_EQ(rec->seen.size(), 2u);
+    EXPECT_EQ(rec->seen[0].command, cmRecordHistory);
+    EXPECT_EQ(rec->seen[1].command, cmPressMe);
+    EXPECT_EQ(rec->seen[1].info, button);
 }
 
 TEST_F(ButtonTest, TitleReplacedAtRunTime)

@@ -17,14 +17,6 @@ struct Checks : TCheckBoxes {
     using TCluster::value;
 };
 
-TSItem *items(std::initializer_list<const char *> texts)
-{
-    TSItem *head = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
-        head = new TSItem(*it, head);
-    return head;
-}
-
 class ClusterTest : public ControlTest {
 protected:
     // Seven items, three rows: columns of items 0-2, 3-5 and 6.

@@ -1,6 +1,5 @@
-// Test fixture for the dialog controls: an application on an in-memory
-// terminal with scripted input, and helpers to build events and read cells.
-// (A stand-in until the shared headless driver is on main.)
+// Test fixture for the dialog controls: a dialog on the headless
+// application, and helpers to send it events and read its controls' cells.
 #ifndef TESTS_CONTROL_FIXTURE_H
 #define TESTS_CONTROL_FIXTURE_H
 
@@ -13,113 +12,21 @@
 #define Uses_TLabel
 #include <tvision/tv.h>
 
-#include "display_driver.h"
-
-#include <gtest/gtest.h>
+#include "headless_app.h"
 
 #include <algorithm>
-#include <deque>
-#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
-#include <vector>
 
-class ScriptDriver : public TDisplayDriver {
-public:
-    struct Step {
-        TEvent event;
-        std::function<void()> action;
-    };
-
-    ScriptDriver(int w, int h) : w_(w), h_(h), cells_(std::size_t(w) * h, TScreenCell{' ', 0x07}) {}
-
-    TPoint size() const override { return {w_, h_}; }
-    int colors() const override { return 16; }
-
-    // Out of script, the driver types Esc so a modal loop ends; ranDry tells.
-    bool readEvent(TEvent &ev, int) override
-    {
-        while (!steps_.empty()) {
-            Step s = steps_.front();
-            steps_.pop_front();
-            if (s.action) {
-                s.action();
-                continue;
-            }
-            ev = s.event;
-            return true;
-        }
-        ranDry = true;
-        ev = keyEvent(kbEsc);
-        return true;
-    }
-
-    void flush(const TScreenCell *cells, int width, int height, TPoint cursor, TCursorShape shape) override
-    {
-        if (width == w_ && height == h_)
-            cells_.assign(cells, cells + std::size_t(width) * height);
-        cursor_ = cursor;
-        shape_ = shape;
-    }
-
-    static TEvent keyEvent(ushort code, ushort mods = 0)
-    {
-        TEvent e{};
-        e.what = evKeyDown;
-        e.keyDown.keyCode = code;
-        e.keyDown.controlKeyState = mods;
-        return e;
-    }
-
-    static TEvent mouseEvent(ushort what, TPoint where, ushort flags = 0)
-    {
-        TEvent e{};
-        e.what = what;
-        e.mouse.where = where;
-        e.mouse.buttons = mbLeftButton;
-        e.mouse.eventFlags = flags;
-        return e;
-    }
-
-    void key(ushort code, ushort mods = 0) { steps_.push_back({keyEvent(code, mods), {}}); }
-    void mouse(ushort what, TPoint where) { steps_.push_back({mouseEvent(what, where), {}}); }
-    void then(std::function<void()> f) { steps_.push_back({TEvent{}, std::move(f)}); }
-
-    uchar ch(int x, int y) const { return cells_[std::size_t(y) * w_ + x].ch; }
-    uchar attr(int x, int y) const { return cells_[std::size_t(y) * w_ + x].attr; }
-    std::string row(int y, int x = 0, int n = -1) const
-    {
-        if (n < 0)
-            n = w_ - x;
-        std::string s;
-        for (int i = x; i < x + n; ++i)
-            s += char(ch(i, y));
-        return s;
-    }
-    TPoint cursor() const { return cursor_; }
-    TCursorShape shape() const { return shape_; }
-
-    bool ranDry = false;
-
-private:
-    int w_, h_;
-    std::vector<TScreenCell> cells_;
-    std::deque<Step> steps_;
-    TPoint cursor_{0, 0};
-    TCursorShape shape_ = csHidden;
-};
-
-class TestApp : public TApplication {
-public:
-    TestApp() : TProgInit(&TProgram::initStatusLine, &TProgram::initMenuBar, &TProgram::initDeskTop) {}
-
-    // The event a control posted, if any, taken from the pending slot.
-    static TEvent takePosted()
-    {
-        TEvent e = pending;
-        pending.what = evNothing;
-        return e;
-    }
-};
+// The items of a cluster, in order.
+inline TSItem *items(std::initializer_list<const char *> texts)
+{
+    TSItem *head = nullptr;
+    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
+        head = new TSItem(*it, head);
+    return head;
+}
 
 // Gray-dialog attributes in the colour palette.
 namespace attr {
@@ -131,23 +38,8 @@ const uchar staticText = 0x70, labelNormal = 0x70, labelLight = 0x7F, labelShort
 } // namespace attr
 
 // An application with one dialog on its desktop; controls go into the dialog.
-class ControlTest : public ::testing::Test {
+class ControlTest : public HeadlessApp {
 protected:
-    void SetUp() override
-    {
-        TEventQueue::clear();
-        driver = new ScriptDriver(80, 25);
-        TScreen::setDriver(driver);
-        app = new TestApp;
-    }
-
-    void TearDown() override
-    {
-        TObject::destroy(app);
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
-    }
-
     // A dialog for (0, 0) of the desktop. Controls go in before open(), as
     // a program builds a dialog before it shows it.
     TDialog *makeDialog(int w = 60, int h = 16)
@@ -168,7 +60,7 @@ protected:
     // Sends a key through the dialog's three passes, as its modal loop would.
     TEvent sendKey(ushort code, ushort mods = 0)
     {
-        TEvent e = ScriptDriver::keyEvent(code, mods);
+        TEvent e = THeadlessDriver::keyEvent(code, mods);
         dialog->handleEvent(e);
         return e;
     }
@@ -176,43 +68,29 @@ protected:
     // A press at a view's local point; the script holds what follows it.
     TEvent sendMouseDown(TView *v, TPoint local, ushort flags = 0)
     {
-        TEvent e = ScriptDriver::mouseEvent(evMouseDown, v->makeGlobal(local), flags);
+        TEvent e = THeadlessDriver::mouseEvent(evMouseDown, v->makeGlobal(local), mbLeftButton, flags);
         dialog->handleEvent(e);
         return e;
     }
 
-    void scriptMouse(ushort what, TView *v, TPoint local) { driver->mouse(what, v->makeGlobal(local)); }
+    void scriptMouse(ushort what, TView *v, TPoint local) { drv->mouse(what, v->makeGlobal(local), mbLeftButton); }
 
     // Screen cells of a view, after a flush.
     TPoint at(TView *v, int x, int y) { return v->makeGlobal({x, y}); }
     uchar chAt(TView *v, int x, int y)
     {
-        TScreen::flushScreen();
         TPoint p = at(v, x, y);
-        return driver->ch(p.x, p.y);
+        return screenChar(p.x, p.y);
     }
     uchar attrAt(TView *v, int x, int y)
     {
-        TScreen::flushScreen();
         TPoint p = at(v, x, y);
-        return driver->attr(p.x, p.y);
+        return screenAttr(p.x, p.y);
     }
     std::string rowOf(TView *v, int y)
     {
-        TScreen::flushScreen();
         TPoint p = at(v, 0, y);
-        return driver->row(p.y, p.x, v->size.x);
-    }
-
-    TPoint cursorPos()
-    {
-        TScreen::flushScreen();
-        return driver->cursor();
-    }
-    TCursorShape cursorShape()
-    {
-        TScreen::flushScreen();
-        return driver->shape();
+        return screenText(p.x, p.y, v->size.x);
     }
 
     // s padded with blanks to n columns.
@@ -222,8 +100,6 @@ protected:
         return s;
     }
 
-    ScriptDriver *driver = nullptr;
-    TestApp *app = nullptr;
     TDialog *dialog = nullptr;
 };
 

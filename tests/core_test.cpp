@@ -3,77 +3,17 @@
 #define Uses_TDialog
 #include <tvision/tv.h>
 
-#include "display_driver.h"
+#include "headless_app.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Minimal in-memory terminal: scripted events, last flushed screen.
-class ScriptDriver : public TDisplayDriver {
-public:
-    std::deque<std::function<bool(TEvent &)>> script;
-    std::vector<TScreenCell> screen;
-    int w = 80, h = 25;
-
-    TPoint size() const override { return {w, h}; }
-    int colors() const override { return 16; }
-    bool readEvent(TEvent &ev, int) override
-    {
-        if (script.empty())
-            throw std::runtime_error("script exhausted");
-        auto step = script.front();
-        script.pop_front();
-        return step(ev);
-    }
-    void flush(const TScreenCell *cells, int width, int height, TPoint, TCursorShape) override
-    {
-        screen.assign(cells, cells + width * height);
-    }
-    void key(ushort code)
-    {
-        script.push_back([code](TEvent &ev) {
-            ev.what = evKeyDown;
-            ev.keyDown.keyCode = code;
-            ev.keyDown.controlKeyState = 0;
-            ev.keyDown.textLength = 0;
-            return true;
-        });
-    }
-    void then(std::function<void()> f)
-    {
-        script.push_back([f](TEvent &) {
-            f();
-            return false;
-        });
-    }
-    TScreenCell at(int x, int y) const { return screen[std::size_t(y) * w + x]; }
-};
-
-class App : public TApplication {
-public:
-    App() : TProgInit(&TApplication::initStatusLine, &TApplication::initMenuBar, &TApplication::initDeskTop) {}
-};
-
-struct Fixture : ::testing::Test {
-    ScriptDriver *drv = new ScriptDriver;
-    App *app = nullptr;
-    void SetUp() override
-    {
-        TScreen::setDriver(drv);
-        app = new App;
-    }
-    void TearDown() override
-    {
-        TObject::destroy(app);
-        TScreen::setDriver(nullptr);
-    }
-};
+using Fixture = HeadlessApp;
 
 // Records which phase of its owner saw a key.
 class Probe : public TView {
@@ -102,9 +42,7 @@ TEST_F(Fixture, FocusedEventsPassPreFocusedPostInOrder)
     d->insert(new Probe(4, log, "b", 0));
     d->insert(new Probe(7, log, "c", ofPostProcess | ofPreProcess));
     d->selectNext(False); // first inserted: a
-    TEvent e{};
-    e.what = evKeyDown;
-    e.keyDown.keyCode = 'x';
+    TEvent e = THeadlessDriver::keyEvent('x');
     d->handleEvent(e);
     // Pre-process front to back (c newest), then current (a), then post-process.
     EXPECT_EQ(log, (std::vector<std::string>{"c:pre", "a:pre", "a:focused", "c:post"}));
@@ -179,6 +117,25 @@ TEST_F(Fixture, ExecViewNestsAndRestoresFocusAndCommands)
     TObject::destroy(outer);
 }
 
+// A plain view that runs modally and ends its own loop.
+class PlainModal : public TView {
+public:
+    PlainModal() : TView(TRect(0, 0, 1, 1)) {}
+    ushort execute() override
+    {
+        endModal(cmOK);   // must not recurse when the top view is this plain view
+        TProgram::application->endModal(cmOK);
+        return cmYes;
+    }
+};
+
+TEST_F(Fixture, EndModalDuringAPlainModalViewReturns)
+{
+    PlainModal *p = new PlainModal;
+    EXPECT_EQ(TProgram::application->execView(p), cmYes);
+    TObject::destroy(p);
+}
+
 TEST_F(Fixture, DialogEndsOnEscWithCancel)
 {
     TDialog *d = new TDialog(TRect(0, 0, 20, 6), "d");
@@ -218,40 +175,34 @@ TEST_F(Fixture, WindowDrawsFrameTitleAndShadowOverDesktop)
     TProgram::deskTop->insert(d);
     TScreen::flushScreen();
     // Desktop starts on row 1, so the dialog's top row is screen row 6.
-    EXPECT_EQ(drv->at(10, 6).ch, 0xC9);      // active: double line corner
-    EXPECT_EQ(drv->at(29, 6).ch, 0xBB);
-    EXPECT_EQ(drv->at(10, 6).attr, 0x7F);    // gray dialog frame active
-    EXPECT_EQ(drv->at(11, 10).ch, 0xCD);
+    EXPECT_EQ(drv->ch(10, 6), 0xC9);      // active: double line corner
+    EXPECT_EQ(drv->ch(29, 6), 0xBB);
+    EXPECT_EQ(drv->attr(10, 6), 0x7F);    // gray dialog frame active
+    EXPECT_EQ(drv->ch(11, 10), 0xCD);
     int l = 3, i = (20 - l) / 2;
-    EXPECT_EQ(drv->at(10 + i, 6).ch, 'C');
-    EXPECT_EQ(drv->at(10 + i - 1, 6).ch, ' ');
-    EXPECT_EQ(drv->at(12, 6).ch, '[');       // close icon
-    EXPECT_EQ(drv->at(13, 6).ch, 0xFE);
+    EXPECT_EQ(drv->ch(10 + i, 6), 'C');
+    EXPECT_EQ(drv->ch(10 + i - 1, 6), ' ');
+    EXPECT_EQ(drv->ch(12, 6), '[');       // close icon
+    EXPECT_EQ(drv->ch(13, 6), 0xFE);
     // Shadow: two columns right, one row below, offset by two.
-    EXPECT_EQ(drv->at(30, 7).ch, 0xB0);
-    EXPECT_EQ(drv->at(30, 7).attr, 0x08);
-    EXPECT_EQ(drv->at(31, 11).attr, 0x08);
-    EXPECT_EQ(drv->at(11, 11).attr, 0x71);   // left of the bottom strip: not shadowed
-    EXPECT_EQ(drv->at(30, 6).attr, 0x71);    // top row right: not shadowed
-    EXPECT_EQ(drv->at(0, 1).ch, 0xB0);       // desktop pattern
+    EXPECT_EQ(drv->ch(30, 7), 0xB0);
+    EXPECT_EQ(drv->attr(30, 7), 0x08);
+    EXPECT_EQ(drv->attr(31, 11), 0x08);
+    EXPECT_EQ(drv->attr(11, 11), 0x71);   // left of the bottom strip: not shadowed
+    EXPECT_EQ(drv->attr(30, 6), 0x71);    // top row right: not shadowed
+    EXPECT_EQ(drv->ch(0, 1), 0xB0);       // desktop pattern
     TProgram::deskTop->remove(d);
     TScreen::flushScreen();
-    EXPECT_EQ(drv->at(10, 6).ch, 0xB0);      // uncovered again
-    EXPECT_EQ(drv->at(30, 7).attr, 0x71);
+    EXPECT_EQ(drv->ch(10, 6), 0xB0);      // uncovered again
+    EXPECT_EQ(drv->attr(30, 7), 0x71);
     TObject::destroy(d);
 }
 
 TEST_F(Fixture, ScreenChangeResizesTheDesktop)
 {
-    drv->script.push_back([this](TEvent &ev) {
-        drv->w = 100;
-        drv->h = 30;
-        ev.what = evCommand;
-        ev.message.command = cmScreenChanged;
-        return true;
-    });
+    drv->resize(100, 30);
     drv->then([] { TProgram::application->endModal(cmQuit); });
-    drv->script.push_back([](TEvent &) { return false; });
+    drv->idle();
     app->run();
     EXPECT_EQ(TScreen::screenWidth, 100);
     EXPECT_EQ(TProgram::deskTop->size.x, 100);

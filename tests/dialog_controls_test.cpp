@@ -8,14 +8,6 @@ namespace {
 
 using Record = std::array<ushort, 3>;
 
-TSItem *items(std::initializer_list<const char *> texts)
-{
-    TSItem *head = nullptr;
-    for (auto it = std::rbegin(texts); it != std::rend(texts); ++it)
-        head = new TSItem(*it, head);
-    return head;
-}
-
 class SettingsDialogTest : public ControlTest {
 protected:
     void SetUp() override
@@ -42,7 +34,7 @@ protected:
     // Scripts a check of which control has the focus at this point of the run.
     void expectFocus(TView *v, const char *where)
     {
-        driver->then([=] { EXPECT_TRUE(v->state & sfFocused) << where; });
+        drv->then([=] { EXPECT_TRUE(v->state & sfFocused) << where; });
     }
 
     TRadioButtons *speed = nullptr, *port = nullptr, *format = nullptr;
@@ -54,20 +46,20 @@ TEST_F(SettingsDialogTest, TabOrderAndLabelHotKeys)
     expectFocus(speed, "at the start");
     for (TView *v : {static_cast<TView *>(port), static_cast<TView *>(format), static_cast<TView *>(ok),
                      static_cast<TView *>(cancel), static_cast<TView *>(speed)}) {
-        driver->key(kbTab);
+        drv->key(kbTab);
         expectFocus(v, "after Tab");
     }
-    driver->key(kbShiftTab);
+    drv->key(kbShiftTab);
     expectFocus(cancel, "after Shift-Tab");
-    driver->key(kbAltP);
+    drv->key(kbAltP);
     expectFocus(port, "after Alt-P");
-    driver->key(kbAltF);
+    drv->key(kbAltF);
     expectFocus(format, "after Alt-F");
-    driver->key(kbAltS);
+    drv->key(kbAltS);
     expectFocus(speed, "after Alt-S");
-    driver->key(kbEsc);
+    drv->key(kbEsc);
     EXPECT_EQ(TProgram::deskTop->execView(dialog), cmCancel);
-    EXPECT_FALSE(driver->ranDry);
+    EXPECT_EQ(starved, 0);
     TObject::destroy(dialog);
 }
 
@@ -75,13 +67,13 @@ TEST_F(SettingsDialogTest, DefaultButtonLookFollowsTheFocus)
 {
     auto okBody = [this] { return attrAt(ok, 3, 0); };
     uchar whileCluster = 0, whileCancel = 0, cancelLook = 0;
-    driver->then([&] { whileCluster = okBody(); });
-    driver->key(kbShiftTab);   // onto Cancel
-    driver->then([&] {
+    drv->then([&] { whileCluster = okBody(); });
+    drv->key(kbShiftTab);   // onto Cancel
+    drv->then([&] {
         whileCancel = okBody();
         cancelLook = attrAt(cancel, 3, 0);
     });
-    driver->key(kbEsc);
+    drv->key(kbEsc);
     TProgram::deskTop->execView(dialog);
     EXPECT_EQ(whileCluster, attr::buttonDefault);
     EXPECT_EQ(whileCancel, attr::buttonNormal);
@@ -104,13 +96,13 @@ TEST_P(SettingsDialogRun, EndsAndExchangesThreeSixteenBitValues)
     const RunCase &c = GetParam();
     EXPECT_EQ(dialog->dataSize(), 6);
     for (ushort key : c.keys)
-        driver->key(key);
+        drv->key(key);
     Record rec{3, 1, 3};
     const ushort result = TProgram::application->executeDialog(dialog, rec.data());
     dialog = nullptr;
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(rec, c.data);
-    EXPECT_FALSE(driver->ranDry);
+    EXPECT_EQ(starved, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,14 +124,12 @@ TEST_F(SettingsDialogTest, ClickOnOkEndsTheDialog)
     Record rec{0, 0, 5};
     dialog->setData(rec.data());
     TProgram::deskTop->insert(dialog);   // placed (centred) before the clicks are scripted
-    driver->mouse(evMouseDown, format->makeGlobal({3, 1}));
-    driver->mouse(evMouseUp, format->makeGlobal({3, 1}));
-    driver->mouse(evMouseDown, ok->makeGlobal({4, 0}));
-    driver->mouse(evMouseUp, ok->makeGlobal({4, 0}));
+    drv->click(format->makeGlobal({3, 1}));
+    drv->click(ok->makeGlobal({4, 0}));
     EXPECT_EQ(TProgram::deskTop->execView(dialog), cmOK);
     dialog->getData(rec.data());
     EXPECT_EQ(rec, (Record{0, 0, 1}));
-    EXPECT_FALSE(driver->ranDry);
+    EXPECT_EQ(starved, 0);
     TObject::destroy(dialog);
 }
 

@@ -82,10 +82,7 @@ TEST_F(Queue, PutBackGoesToTheFront)
 {
     drv->key('b');
     TEventQueue::keyWaiting();
-    TEvent a{};
-    a.what = evKeyDown;
-    a.keyDown.keyCode = 'a';
-    TEventQueue::putBack(a);
+    TEventQueue::putBack(THeadlessDriver::keyEvent('a'));
     EXPECT_EQ(next().keyDown.keyCode, 'a');
     EXPECT_EQ(next().keyDown.keyCode, 'b');
 }

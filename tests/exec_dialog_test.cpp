@@ -9,7 +9,7 @@
 
 #include "app/about_dialog.h"
 #include "app/exec_dialog.h"
-#include "headless_driver.h"
+#include "headless_app.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +17,7 @@
 
 namespace {
 
-class App : public TApplication {
-public:
-    App() : TProgInit(&TApplication::initStatusLine, &TApplication::initMenuBar, &TApplication::initDeskTop) {}
-};
-
-struct Runner : ::testing::Test {
-    THeadlessDriver *d = new THeadlessDriver(80, 25);
-    App *app = nullptr;
-    void SetUp() override
-    {
-        TScreen::setDriver(d);
-        app = new App;
-    }
-    void TearDown() override
-    {
-        TObject::destroy(app);
-        TScreen::setDriver(nullptr);
-    }
-};
+using Runner = HeadlessApp;
 
 // Two clusters and three buttons: OK (default), Cancel, Yes.
 TDialog *twoClusters()
@@ -63,9 +45,9 @@ TEST_F(Runner, EndingCommandDecidesWhetherTheRecordIsWritten)
     };
     for (const Case &c : cases) {
         ushort rec[2] = {1, 2};
-        d->key(kbDown);            // first cluster: 1 -> 2
-        d->key(kbTab).key(kbUp);   // second cluster: 2 -> 1
-        d->key(c.endKey);
+        drv->key(kbDown);            // first cluster: 1 -> 2
+        drv->key(kbTab).key(kbUp);   // second cluster: 2 -> 1
+        drv->key(c.endKey);
         EXPECT_EQ(execDialog(twoClusters(), rec), c.expectedCommand);
         if (c.written) {
             EXPECT_EQ(rec[0], 2);
@@ -80,8 +62,8 @@ TEST_F(Runner, EndingCommandDecidesWhetherTheRecordIsWritten)
 TEST_F(Runner, NullRecordShowsDefaultsAndExchangesNothing)
 {
     bool firstItemMarked = false;
-    d->then([&] { firstItemMarked = d->row(3).find("(•)") != std::string::npos; });
-    d->key(kbEnter);
+    drv->then([&] { firstItemMarked = drv->row(3).find("(•)") != std::string::npos; });
+    drv->key(kbEnter);
     EXPECT_EQ(execDialog(twoClusters(), nullptr), cmOK);
     EXPECT_TRUE(firstItemMarked);
 }
@@ -104,7 +86,7 @@ TEST_F(Runner, InformationBoxIsCentredCannotMoveAndClosesWithEnterOrEsc)
     for (ushort k : {kbEnter, kbEsc}) {
         TDialog *info = createAboutDialog();
         EXPECT_EQ(info->flags, 0);
-        d->key(k);
+        drv->key(k);
         execDialog(info, nullptr);
     }
     TDialog *info = createAboutDialog();
@@ -112,7 +94,7 @@ TEST_F(Runner, InformationBoxIsCentredCannotMoveAndClosesWithEnterOrEsc)
     EXPECT_EQ(info->origin.x, (80 - 39) / 2);
     EXPECT_EQ(info->origin.y, (23 - 13) / 2);
     TScreen::flushScreen();
-    EXPECT_NE(d->row(info->origin.y + 1 + 2).find("Óra-programozó"), std::string::npos);
+    EXPECT_NE(drv->row(info->origin.y + 1 + 2).find("Óra-programozó"), std::string::npos);
     // Every text fits the width of its row.
     int texts = 0;
     info->forEach([](TView *v, void *n) {

@@ -124,6 +124,68 @@ TEST(HeadlessScreen, RowsShowTheLastFlushAsUtf8)
     EXPECT_EQ(d.row(1), "##########");
 }
 
+TEST(HeadlessScreen, PartsOfARowInBytesAndUtf8)
+{
+    THeadlessDriver d(6, 2);
+    std::vector<TScreenCell> cells(12, TScreenCell{' ', 0x07});
+    const unsigned char bytes[] = {0xC9, 'a', 0x8B, 0x00, 'b', 0xBB};
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+        cells[i] = TScreenCell{bytes[i], 0x1F};
+    d.flush(cells.data(), 6, 2, {0, 0}, csHidden);
+
+    struct Case {
+        int y, x, n;
+        std::string expected;
+    } cases[] = {
+        {0, 0, -1, std::string("\xC9" "a\x8B", 3) + std::string(1, '\0') + "b\xBB"},
+        {0, 1, 2, "a\x8B"},
+        {0, 4, -1, "b\xBB"},
+        {0, 4, 10, "b\xBB"},     // cut at the right edge
+        {0, -2, 3, "\xC9"},      // and at the left one
+        {1, 0, 3, "   "},
+        {2, 0, 3, ""},           // below the screen
+        {0, 6, 2, ""},
+        {0, 2, 0, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(d.bytes(c.y, c.x, c.n), c.expected) << c.y << "," << c.x << "," << c.n;
+    // The same columns in UTF-8: a character is one column, whatever its length.
+    EXPECT_EQ(d.row(0, 1, 2), "aő");
+    EXPECT_EQ(d.row(0, 4, 10), "b╗");
+    EXPECT_EQ(d.row(0, -2, 3), "╔");
+    EXPECT_EQ(d.row(2, 0, 3), "");
+    EXPECT_EQ(d.row(1), "      ");
+}
+
+TEST(HeadlessScript, HandMadeEventsAreTheScriptedOnes)
+{
+    THeadlessDriver d;
+    d.key('a').key(kbF2, kbShift).key(0xA0).mouse(evMouseWheel, {3, 4}, 0, meMouseMoved, mwUp);
+    const TEvent made[] = {THeadlessDriver::keyEvent('a'), THeadlessDriver::keyEvent(kbF2, kbShift),
+                           THeadlessDriver::keyEvent(0xA0),
+                           THeadlessDriver::mouseEvent(evMouseWheel, {3, 4}, 0, meMouseMoved, mwUp)};
+    for (const TEvent &m : made) {
+        TEvent ev = read(d);
+        ASSERT_EQ(ev.what, m.what);
+        if (m.what == evKeyDown) {
+            EXPECT_EQ(ev.keyDown.keyCode, m.keyDown.keyCode);
+            EXPECT_EQ(ev.keyDown.controlKeyState, m.keyDown.controlKeyState);
+            ASSERT_EQ(ev.keyDown.textLength, m.keyDown.textLength);
+            EXPECT_EQ(std::string(ev.keyDown.text, ev.keyDown.textLength),
+                      std::string(m.keyDown.text, m.keyDown.textLength));
+        } else {
+            EXPECT_EQ(ev.mouse.where, m.mouse.where);
+            EXPECT_EQ(ev.mouse.buttons, m.mouse.buttons);
+            EXPECT_EQ(ev.mouse.eventFlags, m.mouse.eventFlags);
+            EXPECT_EQ(ev.mouse.wheel, m.mouse.wheel);
+        }
+    }
+    // Printable character codes carry their byte as text; other keys none.
+    EXPECT_EQ(made[0].keyDown.textLength, 1);
+    EXPECT_EQ(made[1].keyDown.textLength, 0);
+    EXPECT_EQ(made[2].keyDown.text[0], '\xA0');
+}
+
 // Through the program's own event loop: then() sees the earlier keys handled
 // and their drawing flushed.
 class RecordingApp : public TApplication {

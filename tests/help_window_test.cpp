@@ -1,10 +1,12 @@
-// The help window end to end: a source compiled by the real compiler, read
-// through THelpFile, shown modally on an in-memory terminal and driven by
-// keys and the mouse.
-#include "help_fixture.h"
-#include "scripted_terminal.h"
-
+// The help window end to end: a UTF-8 source compiled by the real compiler
+// into code page 852, read through THelpFile, shown modally on the headless
+// terminal and driven by keys and the mouse.
+#define Uses_TApplication
+#include <tvision/tv.h>
 #include <tvision/help.h>
+
+#include "headless_app.h"
+#include "help_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,18 +31,6 @@ const uchar textAttr = 0x30, keywordAttr = 0x3E, selectedAttr = 0x1E, frameAttr 
 // starts at (17, 4) and is 46 x 16.
 const int vx = 17, vy = 4, vw = 46;
 
-std::string row(int r) { return screenText(vx, vy + r, vw); }
-
-std::string padded(const std::string &s) { return s + std::string(std::size_t(vw) - s.size(), ' '); }
-
-std::string attrs(int x, int y, int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += char(screenAttr(x + i, y));
-    return s;
-}
-
 const char *source =
     ".topic Start=0\n"
     " Start\n"
@@ -52,27 +42,18 @@ const char *source =
     " 2\n 3\n 4\n 5\n 6\n 7\n 8\n 9\n 10\n 11\n 12\n 13\n 14\n 15\n 16\n 17\n 18\n 19\n 20\n"
     "Back to {Start}.\n"
     ".topic Third\n"
-    "Third page, back to {Start}.\n";
+    "Harmadik oldal: ő és Ű, vissza: {Start}.\n";
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public HeadlessApp {
 protected:
     void SetUp() override
     {
+        HeadlessApp::SetUp();
         writeFile(dir / "src.txt", source);
         Result r = runTvhc(dir, "--cp852 --strict src.txt help.hlp");
         ASSERT_EQ(r.status, 0) << r.err;
-        TEventQueue::clear();
-        term = new ScriptedTerminal();
-        TScreen::setDriver(term);
-        app = new HelpApp;
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(term->starved(), 0);
-        TObject::destroy(app);
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
-    }
+    TApplication *createApp() override { return new HelpApp; }
     // Runs a help window for the context on the script, as the program does.
     ushort run(int context, const char *file = "help.hlp")
     {
@@ -83,99 +64,118 @@ protected:
         return result;
     }
 
+    // Screen cells x .. x+n-1 of row y, as UTF-8.
+    std::string cells(int x, int y, int n) const { return drv->row(y, x, n); }
+    // Viewer row r, padded as the viewer paints it.
+    std::string row(int r) const { return cells(vx, vy + r, vw); }
+    static std::string padded(const std::string &utf8, int columns)
+    {
+        return utf8 + std::string(std::size_t(vw - columns), ' ');
+    }
+    static std::string padded(const std::string &ascii) { return padded(ascii, int(ascii.size())); }
+    std::string attrs(int x, int y, int n) const
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += char(drv->attr(x + i, y));
+        return s;
+    }
+
     TempDir dir;
-    ScriptedTerminal *term = nullptr;
-    HelpApp *app = nullptr;
     THelpWindow *window = nullptr;
 };
+
+const std::string nbsp = "\xC2\xA0";   // how a keyword's space (0xFF) shows
 
 } // namespace
 
 TEST_F(HelpWindowTest, ShowsTheTopicWrappedAndFollowsReferences)
 {
     const std::string sel(15, char(selectedAttr)), key(15, char(keywordAttr));
-    term->then([&] {
+    drv->then([&] {
         // The frame: centred, active, titled.
-        EXPECT_EQ(screenChar(15, 3), 0xC9);
-        EXPECT_EQ(screenChar(64, 20), 0xBC);
-        EXPECT_NE(screenText(15, 3, 50).find(" Help "), std::string::npos);
-        EXPECT_EQ(screenAttr(30, 3), frameAttr);
+        EXPECT_EQ(drv->ch(15, 3), 0xC9);
+        EXPECT_EQ(drv->ch(64, 20), 0xBC);
+        EXPECT_NE(cells(15, 3, 50).find(" Help "), std::string::npos);
+        EXPECT_EQ(drv->attr(30, 3), frameAttr);
         EXPECT_EQ(row(0), padded(" Start"));
         EXPECT_EQ(row(1), padded(""));
-        EXPECT_EQ(row(2), padded("Go to the\xFFsecond\xFFpage or to Third. This"));
+        EXPECT_EQ(row(2), padded("Go to the" + nbsp + "second" + nbsp + "page or to Third. This", 39));
         EXPECT_EQ(row(3), padded("paragraph is long enough to be wrapped at the"));
         EXPECT_EQ(row(4), padded("width of the help window, so it takes three"));
         EXPECT_EQ(row(5), padded("lines here."));
         EXPECT_EQ(row(6), padded(""));
-        EXPECT_EQ(screenAttr(vx, vy), textAttr);
+        EXPECT_EQ(drv->attr(vx, vy), textAttr);
         // The first keyword is selected from the start.
         EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel);
         EXPECT_EQ(attrs(vx + 28, vy + 2, 5), std::string(5, char(keywordAttr)));
-        EXPECT_EQ(screenAttr(vx + 5, vy + 2), textAttr);
-        EXPECT_EQ(screenAttr(vx + 21, vy + 2), textAttr);
+        EXPECT_EQ(drv->attr(vx + 5, vy + 2), textAttr);
+        EXPECT_EQ(drv->attr(vx + 21, vy + 2), textAttr);
     });
-    term->key(kbTab);
-    term->then([&] {
+    drv->key(kbTab);
+    drv->then([&] {
         EXPECT_EQ(attrs(vx + 6, vy + 2, 15), key);
         EXPECT_EQ(attrs(vx + 28, vy + 2, 5), std::string(5, char(selectedAttr)));
     });
-    term->key(kbTab);   // wraps to the first
-    term->then([&] { EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel); });
-    term->key(kbShiftTab);   // wraps to the last
-    term->key(kbEnter);
-    term->then([&] {
-        EXPECT_EQ(row(0), padded("Third page, back to Start."));
+    drv->key(kbTab);   // wraps to the first
+    drv->then([&] { EXPECT_EQ(attrs(vx + 6, vy + 2, 15), sel); });
+    drv->key(kbShiftTab);   // wraps to the last
+    drv->key(kbEnter);
+    drv->then([&] {
+        EXPECT_EQ(row(0), padded("Harmadik oldal: ő és Ű, vissza: Start.", 38));
         EXPECT_EQ(row(1), padded(""));
-        EXPECT_EQ(attrs(vx + 20, vy, 5), std::string(5, char(selectedAttr)));
-        EXPECT_NE(screenText(15, 3, 50).find(" Help "), std::string::npos);   // the title stays
+        EXPECT_EQ(attrs(vx + 32, vy, 5), std::string(5, char(selectedAttr)));
+        EXPECT_NE(cells(15, 3, 50).find(" Help "), std::string::npos);   // the title stays
     });
-    term->click(vx + 22, vy);   // on "Start"
-    term->then([&] { EXPECT_EQ(row(0), padded(" Start")); });
-    term->key(kbEnter);   // the first keyword: the second page
-    term->then([&] {
+    drv->click({vx + 34, vy});   // on "Start"
+    drv->then([&] { EXPECT_EQ(row(0), padded(" Start")); });
+    drv->key(kbEnter);   // the first keyword: the second page
+    drv->then([&] {
         EXPECT_EQ(row(0), padded("Second page."));
         EXPECT_EQ(row(15), padded(" 16"));
     });
-    term->key(kbDown);   // the vertical bar scrolls
-    term->then([&] { EXPECT_EQ(row(0), padded(" 2")); });
-    term->key(kbCtrlPgUp);
-    term->key(kbTab);   // the only keyword, below the view: scrolled into sight
-    term->then([&] {
+    drv->key(kbDown);   // the vertical bar scrolls
+    drv->then([&] { EXPECT_EQ(row(0), padded(" 2")); });
+    drv->key(kbCtrlPgUp);
+    drv->key(kbTab);   // the only keyword, below the view: scrolled into sight
+    drv->then([&] {
         EXPECT_EQ(row(15), padded("Back to Start."));
         EXPECT_EQ(attrs(vx + 8, vy + 15, 5), std::string(5, char(selectedAttr)));
     });
-    term->click(vx + 2, vy + 15);   // not on a keyword: nothing happens
-    term->then([&] { EXPECT_EQ(row(15), padded("Back to Start.")); });
-    term->key(kbEsc);
+    drv->click({vx + 2, vy + 15});   // not on a keyword: nothing happens
+    drv->then([&] { EXPECT_EQ(row(15), padded("Back to Start.")); });
+    drv->key(kbEsc);
     EXPECT_EQ(run(0), cmClose);
 }
 
 TEST_F(HelpWindowTest, UnknownContextAndUnreadableFileShowNoHelp)
 {
     for (const char *file : {"help.hlp", "missing.hlp", "src.txt"}) {
-        term->then([&] {
+        drv->then([&] {
             EXPECT_EQ(row(0), padded(""));
             EXPECT_EQ(row(1), padded(noHelpLine));
         });
         // No keywords: Tab, Shift-Tab and Enter change nothing.
-        term->key(kbShiftTab);
-        term->key(kbEnter);
-        term->key(kbTab);
-        term->then([&] { EXPECT_EQ(row(1), padded(noHelpLine)); });
-        term->key(kbEsc);
+        drv->key(kbShiftTab);
+        drv->key(kbEnter);
+        drv->key(kbTab);
+        drv->then([&] { EXPECT_EQ(row(1), padded(noHelpLine)); });
+        drv->key(kbEsc);
         EXPECT_EQ(run(7, file), cmClose) << file;
     }
 }
 
 TEST_F(HelpWindowTest, RewrapsWhenZoomed)
 {
-    term->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
-    term->then([&] {
-        EXPECT_EQ(screenText(2, 3, 70), "Go to the\xFFsecond\xFFpage or to Third. This paragraph is long enough to be");
-        EXPECT_EQ(screenText(2, 4, 70), "wrapped at the width of the help window, so it takes three lines here.");
-        EXPECT_EQ(screenAttr(2 + 6, 3), selectedAttr);
+    drv->then([&] { window->zoom(); });   // to the whole 80 x 25 screen
+    drv->idle();   // a round for the screen to reach the terminal
+    drv->then([&] {
+        EXPECT_EQ(cells(2, 3, 70),
+                  "Go to the" + nbsp + "second" + nbsp + "page or to Third. This paragraph is long enough to be");
+        EXPECT_EQ(cells(2, 4, 70), "wrapped at the width of the help window, so it takes three lines here.");
+        EXPECT_EQ(drv->attr(2 + 6, 3), selectedAttr);
     });
-    term->key(kbEsc);
+    drv->key(kbEsc);
     EXPECT_EQ(run(0), cmClose);
 }
 
@@ -188,15 +188,8 @@ TEST_F(HelpWindowTest, EscClosesAWindowThatIsNotModal)
         return TProgram::deskTop->firstThat([](TView *v, void *p) -> Boolean { return v == p; }, w) != nullptr;
     };
     EXPECT_TRUE(present());
-    term->key(kbEsc);
-    term->then([&] {
-        EXPECT_FALSE(present());
-        TEvent quit;
-        quit.what = evCommand;
-        quit.message.command = cmQuit;
-        quit.message.infoPtr = nullptr;
-        app->putEvent(quit);
-    });
-    term->mouse(evMouseMove, 0, 10, 0, 0);   // read before the posted quit
+    drv->key(kbEsc);
+    drv->then([&] { EXPECT_FALSE(present()); });
+    postCommand(*drv, cmQuit);
     app->run();
 }

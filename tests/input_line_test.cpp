@@ -68,7 +68,7 @@ struct EditCase {
 
 TEvent k(ushort code, ushort mods = 0)
 {
-    return ScriptDriver::keyEvent(code, mods);
+    return THeadlessDriver::keyEvent(code, mods);
 }
 
 class InputLineEdit : public InputLineTest, public ::testing::WithParamInterface<EditCase> {};

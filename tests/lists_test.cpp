@@ -1,4 +1,5 @@
-#include "scripted_terminal.h"
+#include "broadcast_probe.h"
+#include "headless_app.h"
 
 #include <tvision/collections.h>
 #include <tvision/lists.h>
@@ -12,54 +13,62 @@
 
 namespace {
 
-// A plain collection of newStr copies, as a list box shows them.
-class Strings : public TCollection {
+// newStr copies of texts, as a list box shows them: what the three
+// collections below share.
+template <class Base> class StringItems : public Base {
 public:
-    Strings(const std::vector<std::string> &texts, bool *destroyed = nullptr)
-        : TNSCollection(10, 10), TCollection(10, 10), destroyed_(destroyed)
+    StringItems(ccIndex limit, ccIndex delta) : TNSCollection(limit, delta), Base(limit, delta) {}
+
+protected:
+    // Called by the final class, whose compare() a sorted insert needs.
+    void add(const std::vector<std::string> &texts)
     {
         for (const std::string &t : texts)
-            insert(newStr(t.c_str()));
+            this->insert(newStr(t.c_str()));
+    }
+
+private:
+    void freeItem(void *item) override { delete[] static_cast<char *>(item); }
+    void *readItem(ipstream &) override { return nullptr; }
+    void writeItem(void *, opstream &) override {}
+};
+
+// A plain collection.
+class Strings : public StringItems<TCollection> {
+public:
+    Strings(const std::vector<std::string> &texts, bool *destroyed = nullptr)
+        : TNSCollection(10, 10), StringItems(10, 10), destroyed_(destroyed)
+    {
+        add(texts);
     }
     ~Strings() { if (destroyed_) *destroyed_ = true; }
 
 private:
-    void freeItem(void *item) override { delete[] static_cast<char *>(item); }
-    void *readItem(ipstream &) override { return nullptr; }
-    void writeItem(void *, opstream &) override {}
     bool *destroyed_;
 };
 
 // Sorted by bytes, case-sensitive, like a string collection.
-class SortedStrings : public TSortedCollection {
+class SortedStrings : public StringItems<TSortedCollection> {
 public:
-    explicit SortedStrings(const std::vector<std::string> &texts) : TNSCollection(10, 10), TSortedCollection(10, 10)
+    explicit SortedStrings(const std::vector<std::string> &texts) : TNSCollection(10, 10), StringItems(10, 10)
     {
-        for (const std::string &t : texts)
-            insert(newStr(t.c_str()));
+        add(texts);
     }
 
 private:
     int compare(void *a, void *b) override { return std::strcmp(static_cast<char *>(a), static_cast<char *>(b)); }
-    void freeItem(void *item) override { delete[] static_cast<char *>(item); }
-    void *readItem(ipstream &) override { return nullptr; }
-    void writeItem(void *, opstream &) override {}
 };
 
 // Equal only to the very same item, "less" otherwise: every search ends at count.
-class IdentityStrings : public TSortedCollection {
+class IdentityStrings : public StringItems<TSortedCollection> {
 public:
-    explicit IdentityStrings(const std::vector<std::string> &texts) : TNSCollection(50, 1), TSortedCollection(50, 1)
+    explicit IdentityStrings(const std::vector<std::string> &texts) : TNSCollection(50, 1), StringItems(50, 1)
     {
-        for (const std::string &t : texts)
-            insert(newStr(t.c_str()));
+        add(texts);
     }
 
 private:
     int compare(void *a, void *b) override { return a == b ? 0 : -1; }
-    void freeItem(void *item) override { delete[] static_cast<char *>(item); }
-    void *readItem(ipstream &) override { return nullptr; }
-    void writeItem(void *, opstream &) override {}
 };
 
 std::vector<std::string> numbered(int n)
@@ -84,17 +93,15 @@ const uchar cNormal = 0x30, cFocused = 0x2F, cSelected = 0x3E, cDivider = 0x31;
 
 // A gray dialog at screen (0, 1): the list covers screen columns 1..30, rows
 // 3..12 (30 x 10), its bar is screen column 31.
-class ListTest : public ::testing::Test, protected AppFixtureBase {
+class ListTest : public HeadlessApp {
 protected:
-    void SetUp() override { start(); }
     void TearDown() override
     {
-        EXPECT_EQ(term->starved(), 0);
         if (dialog)
             TObject::destroy(dialog);
         if (collection)
             TObject::destroy(collection);
-        stop();
+        HeadlessApp::TearDown();
     }
 
     template <class Box, class Coll>
@@ -120,9 +127,16 @@ protected:
 
     TListBox *buildBox(int n, ushort cols = 1) { return build<TListBox>(new Strings(numbered(n)), cols); }
 
+    // A double click as the queue passes it on: a click, then a flagged one.
+    void doubleClick(TPoint where)
+    {
+        drv->click(where);
+        drv->mouse(evMouseDown, where, mbLeftButton, meDoubleClick).mouse(evMouseUp, where, mbLeftButton);
+    }
+
     ushort run()
     {
-        term->key(kbEsc);
+        drv->key(kbEsc);
         // The dialog runs from its own place on the desktop.
         return TProgram::deskTop->execView(dialog);
     }
@@ -164,7 +178,7 @@ TEST_F(ListTest, EmptyListShowsEmptyMark)
     EXPECT_EQ(screenText(1, row(0), 10), " <empty>  ");
     EXPECT_EQ(screenAttr(2, row(0)), cNormal);
     EXPECT_EQ(screenAttr(1, row(0)), cNormal);   // nothing focused
-    TEvent e = ScriptedTerminal::charEvent(' ');
+    TEvent e = THeadlessDriver::keyEvent(' ');
     list->handleEvent(e);
     EXPECT_EQ(e.what, evKeyDown);   // Space selects nothing in an empty list
     EXPECT_EQ(probe->count(cmListItemSelected), 0);
@@ -178,7 +192,7 @@ TEST_F(ListTest, TwoColumnsShareTheWidthWithADivider)
     EXPECT_EQ(screenAttr(1 + 15, row(2)), cDivider);
     EXPECT_EQ(screenText(1 + 16, row(2), 9), " Item 12 ");
     // Right moves a whole column.
-    TEvent e = ScriptedTerminal::keyEvent(kbRight, 0);
+    TEvent e = THeadlessDriver::keyEvent(kbRight);
     list->handleEvent(e);
     EXPECT_EQ(e.what, evNothing);
     EXPECT_EQ(list->focused, 10);
@@ -220,7 +234,7 @@ TEST_F(ListTest, KeysMoveTheFocusWithinTheRange)
         SCOPED_TRACE(c.name);
         list->topItem = c.top;
         list->focused = c.focused;
-        TEvent e = ScriptedTerminal::keyEvent(c.key, 0);
+        TEvent e = THeadlessDriver::keyEvent(c.key);
         list->handleEvent(e);
         EXPECT_EQ(e.what == evNothing, c.consumed);
         EXPECT_EQ(list->focused, c.expFocused);
@@ -240,7 +254,7 @@ TEST_F(ListTest, SpaceSelectsTheFocusedItem)
 {
     buildBox(50);
     list->focusItem(7);
-    TEvent e = ScriptedTerminal::charEvent(' ');
+    TEvent e = THeadlessDriver::keyEvent(' ');
     list->handleEvent(e);
     EXPECT_EQ(e.what, evNothing);
     EXPECT_EQ(list->focused, 7);
@@ -254,21 +268,21 @@ TEST_F(ListTest, MouseFocusesAndDoubleClickSelects)
     other->select();
     int checks = 0;
     auto expect = [&](const char *name, short focused, int selections) {
-        term->then([this, &checks, name, focused, selections] {
+        drv->then([this, &checks, name, focused, selections] {
             EXPECT_EQ(list->focused, focused) << name;
             EXPECT_EQ(probe->count(cmListItemSelected, list), selections) << name;
             ++checks;
         });
     };
     // The first click focuses the list and acts on it too.
-    term->click(5, row(3));
+    drv->click({5, row(3)});
     expect("click", 14, 0);
-    term->then([this] { EXPECT_TRUE(list->getState(sfSelected)); });
-    term->mouse(evMouseDown, 5, row(1));
-    term->mouse(evMouseMove, 5, row(6), meMouseMoved);
-    term->mouse(evMouseUp, 5, row(6));
+    drv->then([this] { EXPECT_TRUE(list->getState(sfSelected)); });
+    drv->mouse(evMouseDown, {5, row(1)}, mbLeftButton);
+    drv->mouse(evMouseMove, {5, row(6)}, mbLeftButton, meMouseMoved);
+    drv->mouse(evMouseUp, {5, row(6)}, mbLeftButton);
     expect("dragged", 17, 0);
-    term->doubleClick(5, row(5));
+    doubleClick({5, row(5)});
     expect("double click", 16, 1);
     run();
     EXPECT_EQ(checks, 3);
@@ -277,7 +291,7 @@ TEST_F(ListTest, MouseFocusesAndDoubleClickSelects)
 TEST_F(ListTest, ClickBelowTheLastItemFocusesTheLastAndDoubleClickThereSelectsNothing)
 {
     buildBox(5);
-    term->doubleClick(5, row(8));
+    doubleClick({5, row(8)});
     run();
     EXPECT_EQ(list->focused, 4);
     EXPECT_EQ(probe->count(cmListItemSelected), 0);
@@ -298,7 +312,7 @@ TEST_F(ListTest, ScrollBarAndListFollowEachOther)
 
     // A click on the bar's down arrow selects the list and moves it.
     other->select();
-    term->click(31, row(9));
+    drv->click({31, row(9)});
     run();
     EXPECT_TRUE(list->getState(sfSelected));
     EXPECT_EQ(list->focused, 31);
@@ -380,8 +394,7 @@ protected:
         sorted->handleEvent(e);
         return e.what == evNothing;
     }
-    bool typeChar(char c) { return typeKey(ScriptedTerminal::charEvent(uchar(c))); }
-    TPoint cursorCell() { return tvscreen::cursorPos(); }
+    bool typeChar(char c) { return typeKey(THeadlessDriver::keyEvent(uchar(c))); }
 };
 
 TEST_F(SortedListTest, NeverEqualCollectionNeverMovesAndPassesNonLetters)
@@ -394,22 +407,22 @@ TEST_F(SortedListTest, NeverEqualCollectionNeverMovesAndPassesNonLetters)
         bool consumed;
     };
     const Case cases[] = {
-        {"letter", ScriptedTerminal::charEvent('b'), true},
-        {"capital", ScriptedTerminal::charEvent('I'), true},
-        {"digit", ScriptedTerminal::charEvent('5'), false},
-        {"dot", ScriptedTerminal::charEvent('.'), false},
-        {"punctuation", ScriptedTerminal::charEvent('-'), false},
-        {"code page byte", ScriptedTerminal::charEvent(0xA0), false},
-        {"backspace", ScriptedTerminal::keyEvent(kbBack, 0), false},
-        {"enter", ScriptedTerminal::keyEvent(kbEnter, 0), false},
+        {"letter", THeadlessDriver::keyEvent('b'), true},
+        {"capital", THeadlessDriver::keyEvent('I'), true},
+        {"digit", THeadlessDriver::keyEvent('5'), false},
+        {"dot", THeadlessDriver::keyEvent('.'), false},
+        {"punctuation", THeadlessDriver::keyEvent('-'), false},
+        {"code page byte", THeadlessDriver::keyEvent(0xA0), false},
+        {"backspace", THeadlessDriver::keyEvent(kbBack), false},
+        {"enter", THeadlessDriver::keyEvent(kbEnter), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(typeKey(c.key), c.consumed);
         EXPECT_EQ(sorted->focused, 3);
         // The cursor stays at the start of the focused line: nothing typed counts.
-        EXPECT_EQ(cursorCell(), (TPoint{2, row(3)}));
-        EXPECT_EQ(tvscreen::cursorShape(), csNormal);
+        EXPECT_EQ(cursorPos(), (TPoint{2, row(3)}));
+        EXPECT_EQ(cursorShape(), csNormal);
     }
 }
 
@@ -418,27 +431,27 @@ TEST_F(SortedListTest, TypedPrefixFocusesTheFirstMatchAndBackspaceShortensIt)
     sorted = build<TSortedListBox>(
         new SortedStrings({"apple", "apricot", "banana", "blueberry", "cherry", "file.txt", "filter"}));
     ASSERT_EQ(sorted->focused, 0);
-    EXPECT_EQ(cursorCell(), (TPoint{2, row(0)}));
+    EXPECT_EQ(cursorPos(), (TPoint{2, row(0)}));
 
     EXPECT_TRUE(typeChar('b'));
     EXPECT_EQ(sorted->focused, 2);
-    EXPECT_EQ(cursorCell(), (TPoint{3, row(2)}));
+    EXPECT_EQ(cursorPos(), (TPoint{3, row(2)}));
     EXPECT_TRUE(typeChar('l'));
     EXPECT_EQ(sorted->focused, 3);
-    EXPECT_EQ(cursorCell(), (TPoint{4, row(3)}));
+    EXPECT_EQ(cursorPos(), (TPoint{4, row(3)}));
     // No item starts "blx": the focus and the prefix stay, the letter is eaten.
     EXPECT_TRUE(typeChar('x'));
     EXPECT_EQ(sorted->focused, 3);
-    EXPECT_EQ(cursorCell(), (TPoint{4, row(3)}));
+    EXPECT_EQ(cursorPos(), (TPoint{4, row(3)}));
     EXPECT_FALSE(typeChar('7'));
     // Backspace: "b" finds banana again, then the empty prefix the first item.
-    EXPECT_TRUE(typeKey(ScriptedTerminal::keyEvent(kbBack, 0)));
+    EXPECT_TRUE(typeKey(THeadlessDriver::keyEvent(kbBack)));
     EXPECT_EQ(sorted->focused, 2);
-    EXPECT_EQ(cursorCell(), (TPoint{3, row(2)}));
-    EXPECT_TRUE(typeKey(ScriptedTerminal::keyEvent(kbBack, 0)));
+    EXPECT_EQ(cursorPos(), (TPoint{3, row(2)}));
+    EXPECT_TRUE(typeKey(THeadlessDriver::keyEvent(kbBack)));
     EXPECT_EQ(sorted->focused, 0);
-    EXPECT_EQ(cursorCell(), (TPoint{2, row(0)}));
-    EXPECT_FALSE(typeKey(ScriptedTerminal::keyEvent(kbBack, 0)));
+    EXPECT_EQ(cursorPos(), (TPoint{2, row(0)}));
+    EXPECT_FALSE(typeKey(THeadlessDriver::keyEvent(kbBack)));
 
     // Search order is case-sensitive, the check is not: "B" sorts before everything.
     EXPECT_TRUE(typeChar('B'));
@@ -447,7 +460,7 @@ TEST_F(SortedListTest, TypedPrefixFocusesTheFirstMatchAndBackspaceShortensIt)
     EXPECT_TRUE(typeChar('a'));
     EXPECT_TRUE(typeChar('P'));
     EXPECT_EQ(sorted->focused, 0);
-    EXPECT_EQ(cursorCell(), (TPoint{4, row(0)}));
+    EXPECT_EQ(cursorPos(), (TPoint{4, row(0)}));
 }
 
 TEST_F(SortedListTest, DotJumpsToTheDotOfTheFocusedItem)
@@ -458,9 +471,9 @@ TEST_F(SortedListTest, DotJumpsToTheDotOfTheFocusedItem)
     EXPECT_EQ(sorted->focused, 1);
     EXPECT_TRUE(typeChar('.'));
     EXPECT_EQ(sorted->focused, 1);
-    EXPECT_EQ(cursorCell(), (TPoint{2 + 5, row(1)}));
+    EXPECT_EQ(cursorPos(), (TPoint{2 + 5, row(1)}));
     EXPECT_TRUE(typeChar('t'));
-    EXPECT_EQ(cursorCell(), (TPoint{2 + 6, row(1)}));
+    EXPECT_EQ(cursorPos(), (TPoint{2 + 6, row(1)}));
 }
 
 TEST_F(SortedListTest, MovingTheFocusOrLosingItForgetsThePrefix)
@@ -468,8 +481,8 @@ TEST_F(SortedListTest, MovingTheFocusOrLosingItForgetsThePrefix)
     sorted = build<TSortedListBox>(new SortedStrings({"apple", "banana", "blueberry", "cherry"}));
     EXPECT_TRUE(typeChar('b'));
     EXPECT_EQ(sorted->focused, 1);
-    EXPECT_TRUE(typeKey(ScriptedTerminal::keyEvent(kbDown, 0)));
-    EXPECT_EQ(cursorCell(), (TPoint{2, row(2)}));
+    EXPECT_TRUE(typeKey(THeadlessDriver::keyEvent(kbDown)));
+    EXPECT_EQ(cursorPos(), (TPoint{2, row(2)}));
     EXPECT_TRUE(typeChar('c'));   // "c", not "bc"
     EXPECT_EQ(sorted->focused, 3);
 
@@ -482,10 +495,10 @@ TEST_F(SortedListTest, MovingTheFocusOrLosingItForgetsThePrefix)
 TEST_F(SortedListTest, InAModalDialogLettersStayInTheListAndEnterReachesTheDialog)
 {
     sorted = build<TSortedListBox>(new IdentityStrings(numbered(50)));
-    term->type("ab5");
-    term->key(kbDown);
-    term->key(kbEnter);   // cmDefault with no default button: nothing happens
-    term->then([this] {
+    drv->type("ab5");
+    drv->key(kbDown);
+    drv->key(kbEnter);   // cmDefault with no default button: nothing happens
+    drv->then([this] {
         EXPECT_EQ(sorted->focused, 1);
     });
     EXPECT_EQ(run(), cmCancel);

@@ -6,12 +6,12 @@
 #define Uses_TWindow
 #include <tvision/tv.h>
 
-#include "headless_driver.h"
+#include "headless_app.h"
 #include "top_view.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,30 +19,6 @@ namespace {
 
 const ushort cmEditor = 3013, cmKonf = 3023;
 const ushort cmLow = 100; // below 256, so it can be disabled
-
-// Screen bytes as flushed (code page 852), one row.
-THeadlessDriver *screenDriver = nullptr;
-
-TScreenCell cell(int x, int y)
-{
-    return TScreenCell{screenDriver->ch(x, y), screenDriver->attr(x, y)};
-}
-
-std::string row(int y)
-{
-    std::string s;
-    for (int x = 0; x < screenDriver->size().x; ++x)
-        s += char(screenDriver->ch(x, y));
-    return s;
-}
-
-// Column of the top-left corner of a box hanging from the bar, or -1.
-int boxCorner()
-{
-    std::string r = row(1);
-    std::size_t p = r.find('\xDA');
-    return p == std::string::npos ? -1 : int(p);
-}
 
 // Which menus and status line the application gets.
 enum class Layout { program, noStatusKeys, lowCommand, nested };
@@ -130,9 +106,7 @@ public:
     }
     void postKey(ushort code)
     {
-        TEvent e{};
-        e.what = evKeyDown;
-        e.keyDown.keyCode = code;
+        TEvent e = THeadlessDriver::keyEvent(code);
         putEvent(e);
     }
 
@@ -152,7 +126,6 @@ struct Menus : ::testing::Test {
         TObject::destroy(app);
         EXPECT_EQ(overrun, 0);
         TScreen::setDriver(nullptr);
-        screenDriver = nullptr;
         layout = Layout::program;
     }
     // Out of script, the driver asks to quit (F10), so a wrong menu state fails
@@ -160,16 +133,8 @@ struct Menus : ::testing::Test {
     void newDriver(int w, int h)
     {
         drv = new THeadlessDriver(w, h);
-        overrun = 0;
-        drv->onExhausted = [this] {
-            if (++overrun == 1)
-                ADD_FAILURE() << "script exhausted";
-            if (overrun > 100)
-                std::abort();
-            drv->key(kbF10);
-        };
+        endLoopsWhenExhausted(*drv, overrun, kbF10);
         TScreen::setDriver(drv);
-        screenDriver = drv;
     }
     App &start(Layout l = Layout::program)
     {
@@ -177,23 +142,44 @@ struct Menus : ::testing::Test {
         app = new App;
         return *app;
     }
-    // Posted from inside the loop, read in the round after.
-    void postCommand(ushort cmd)
-    {
-        drv->then([cmd] {
-            TEvent e{};
-            e.what = evCommand;
-            e.message.command = cmd;
-            TProgram::application->putEvent(e);
-        });
-        drv->idle();
-    }
     void mouse(ushort what, int x, int y, uchar buttons) { drv->mouse(what, TPoint{x, y}, buttons); }
     // Quits through the status line's F10, also from inside an open menu.
     void run()
     {
         drv->key(kbF10);
         app->run();
+    }
+
+    // Screen bytes as flushed (code page 852).
+    std::string row(int y) const { return drv->bytes(y); }
+    TScreenCell cell(int x, int y) const { return TScreenCell{drv->ch(x, y), drv->attr(x, y)}; }
+    // Column of the top-left corner of a box hanging from the bar, or -1.
+    int boxCorner() const
+    {
+        std::size_t p = row(1).find('\xDA');
+        return p == std::string::npos ? -1 : int(p);
+    }
+
+    // A fresh application on the input `script` adds, then F10: checks the box
+    // corner and the commands seen before the quit, and that it quit cleanly.
+    void expectOutcome(const std::function<void()> &script, int corner, const std::vector<ushort> &commands)
+    {
+        newDriver(80, 25);
+        start();
+        script();
+        int seenCorner = -2;
+        std::vector<ushort> seen;
+        drv->then([&] {
+            seenCorner = boxCorner();
+            seen = app->commands;
+        });
+        run();
+        EXPECT_EQ(seenCorner, corner);
+        EXPECT_EQ(seen, commands);
+        EXPECT_EQ(app->commands.empty() ? 0 : app->commands.back(), cmQuit);
+        EXPECT_EQ(TheTopView, nullptr);
+        TObject::destroy(app);
+        app = nullptr;
     }
 };
 
@@ -227,24 +213,13 @@ TEST_F(Menus, KeysInBarAndBox)
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
-        newDriver(80, 25);
-        start().postKey(kbAltS);
-        for (ushort k : c.keys)
-            drv->key(k);
-        int corner = -2;
-        std::vector<ushort> seen;
-        drv->then([&] {
-            corner = boxCorner();
-            seen = app->commands;
-        });
-        run();
-        EXPECT_EQ(corner, c.corner);
-        EXPECT_EQ(seen, c.commands);
-        ASSERT_FALSE(app->commands.empty());
-        EXPECT_EQ(app->commands.back(), cmQuit);
-        EXPECT_EQ(TheTopView, nullptr);
-        TObject::destroy(app);
-        app = nullptr;
+        expectOutcome(
+            [&] {
+                app->postKey(kbAltS);
+                for (ushort k : c.keys)
+                    drv->key(k);
+            },
+            c.corner, c.commands);
     }
 }
 
@@ -252,7 +227,7 @@ TEST_F(Menus, BarKeysWithoutAutoOpen)
 {
     // cmMenu runs the bar with nothing pulled down; a typed letter or Down opens.
     start();
-    postCommand(cmMenu);
+    postCommand(*drv, cmMenu);
     int c1 = -2, c2 = -2, c3 = -2;
     std::string bar;
     drv->then([&] {
@@ -263,7 +238,7 @@ TEST_F(Menus, BarKeysWithoutAutoOpen)
     drv->key(kbRight);
     drv->key(kbDown);
     drv->then([&] { c2 = boxCorner(); });
-    postCommand(cmMenu); // in a box: closes it, the bar stays without auto-open
+    postCommand(*drv, cmMenu); // in a box: closes it, the bar stays without auto-open
     drv->key(kbRight);
     drv->then([&] { c3 = boxCorner(); });
     drv->key('s');
@@ -393,21 +368,12 @@ TEST_F(Menus, MouseOnBarAndBox)
     };
     for (const MouseCase &c : cases) {
         SCOPED_TRACE(c.name);
-        newDriver(80, 25);
-        start();
-        for (const Step &s : c.steps)
-            mouse(s.what, s.x, s.y, s.buttons);
-        int corner = -2;
-        std::vector<ushort> seen;
-        drv->then([&] {
-            corner = boxCorner();
-            seen = app->commands;
-        });
-        run();
-        EXPECT_EQ(corner, c.corner);
-        EXPECT_EQ(seen, c.commands);
-        TObject::destroy(app);
-        app = nullptr;
+        expectOutcome(
+            [&] {
+                for (const Step &s : c.steps)
+                    mouse(s.what, s.x, s.y, s.buttons);
+            },
+            c.corner, c.commands);
     }
 }
 
@@ -553,9 +519,7 @@ TEST_F(Menus, StatusLineKeysBecomeCommandsInPlace)
     for (const Case &c : cases) {
         top->helpCtx = c.ctx;
         sl->update();
-        TEvent e{};
-        e.what = evKeyDown;
-        e.keyDown.keyCode = c.key;
+        TEvent e = THeadlessDriver::keyEvent(c.key);
         sl->handleEvent(e);
         EXPECT_EQ(e.what, c.what) << c.ctx << " " << c.key;
         if (c.what == evCommand) {

@@ -1,4 +1,5 @@
-#include "scripted_terminal.h"
+#include "broadcast_probe.h"
+#include "headless_app.h"
 
 #include <tvision/scrollbar.h>
 
@@ -20,11 +21,11 @@ std::string bar(char back, char fwd, int len, int pos)
 
 // A gray dialog at screen (10, 4) with a vertical bar (screen column 40, rows
 // 6..15) and a horizontal one (screen row 17, columns 12..23).
-class ScrollBarTest : public ::testing::Test, protected AppFixtureBase {
+class ScrollBarTest : public HeadlessApp {
 protected:
     void SetUp() override
     {
-        start();
+        HeadlessApp::SetUp();
         // Black-and-white tells page area (0x70) from arrows and thumb (0x07).
         TProgram::appPalette = apBlackWhite;
         dialog = new TDialog(TRect(10, 3, 50, 18), "Bars");
@@ -37,16 +38,10 @@ protected:
         TProgram::deskTop->insert(dialog);
         app->redraw();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(term->starved(), 0);
-        stop();
-    }
-
     // Runs the dialog on the script so far, then Esc.
     void run()
     {
-        term->key(kbEsc);
+        drv->key(kbEsc);
         TProgram::deskTop->execView(dialog);
     }
 
@@ -130,7 +125,7 @@ TEST_F(ScrollBarTest, KeysInThePostProcessPassStepPageAndJump)
         vbar->setParams(10, 0, 49, 5, 1);
         hbar->setParams(10, 0, 49, 5, 1);
         probe->seen.clear();
-        TEvent e = ScriptedTerminal::keyEvent(c.key, 0);
+        TEvent e = THeadlessDriver::keyEvent(c.key);
         dialog->handleEvent(e);
         TScrollBar *moved = c.vertical ? vbar : hbar;
         TScrollBar *other = c.vertical ? hbar : vbar;
@@ -151,7 +146,7 @@ TEST_F(ScrollBarTest, KeysInThePostProcessPassStepPageAndJump)
 TEST_F(ScrollBarTest, KeysNeedPostProcessAndAVisibleBar)
 {
     vbar->setParams(10, 0, 49, 5, 1);
-    TEvent e = ScriptedTerminal::keyEvent(kbDown, 0);
+    TEvent e = THeadlessDriver::keyEvent(kbDown);
     dialog->handleEvent(e);
     EXPECT_EQ(e.what, evKeyDown);
     EXPECT_EQ(vbar->value, 10);
@@ -169,33 +164,33 @@ TEST_F(ScrollBarTest, MouseStepsOnArrowsAndMovesTheThumbElsewhere)
     // Each check runs when the script reaches it: value so far and mouse-downs so far.
     int checks = 0;
     auto expect = [&](const char *name, int value, int clicks) {
-        term->then([this, &checks, name, value, clicks] {
+        drv->then([this, &checks, name, value, clicks] {
             EXPECT_EQ(vbar->value, value) << name;
             EXPECT_EQ(probe->count(cmScrollBarClicked, vbar), clicks) << name;
             ++checks;
         });
     };
-    term->click(40, 6);
+    drv->click({40, 6});
     expect("up arrow", 9, 1);
-    term->click(40, 15);
-    term->click(40, 15);
+    drv->click({40, 15});
+    drv->click({40, 15});
     expect("down arrow twice", 11, 3);
     // Pressed on the arrow, moved off and released: one step only.
-    term->mouse(evMouseDown, 40, 6);
-    term->mouse(evMouseMove, 40, 10, meMouseMoved);
-    term->mouse(evMouseUp, 40, 10);
+    drv->mouse(evMouseDown, {40, 6}, mbLeftButton);
+    drv->mouse(evMouseMove, {40, 10}, mbLeftButton, meMouseMoved);
+    drv->mouse(evMouseUp, {40, 10}, mbLeftButton);
     expect("arrow, then away", 10, 4);
     // Page area: the thumb jumps to the cell clicked.
-    term->click(40, 13);
+    drv->click({40, 13});
     expect("page area, cell 7", (6 * 49 + 3) / 7, 5);
     // The thumb (now on cell 7) dragged to cell 1, then past the bottom arrow (clamped).
-    term->mouse(evMouseDown, 40, 13);
-    term->mouse(evMouseMove, 40, 7, meMouseMoved);
-    term->mouse(evMouseUp, 40, 7);
+    drv->mouse(evMouseDown, {40, 13}, mbLeftButton);
+    drv->mouse(evMouseMove, {40, 7}, mbLeftButton, meMouseMoved);
+    drv->mouse(evMouseUp, {40, 7}, mbLeftButton);
     expect("dragged to cell 1", 0, 6);
-    term->mouse(evMouseDown, 40, 7);
-    term->mouse(evMouseMove, 40, 20, meMouseMoved);
-    term->mouse(evMouseUp, 40, 20);
+    drv->mouse(evMouseDown, {40, 7}, mbLeftButton);
+    drv->mouse(evMouseMove, {40, 20}, mbLeftButton, meMouseMoved);
+    drv->mouse(evMouseUp, {40, 20}, mbLeftButton);
     expect("dragged below the bar", 49, 7);
     run();
     EXPECT_EQ(checks, 6);
@@ -206,9 +201,9 @@ TEST_F(ScrollBarTest, WheelMovesTheBarOfItsOrientationByThreeArrowSteps)
     vbar->setParams(10, 0, 49, 5, 2);
     hbar->setParams(10, 0, 49, 5, 1);
     probe->seen.clear();
-    term->wheel(0, 1, mwDown);   // anywhere on the screen
-    term->wheel(0, 1, mwRight);
-    term->wheel(70, 20, mwUp);
+    drv->mouse(evMouseWheel, {0, 1}, 0, 0, mwDown);   // anywhere on the screen
+    drv->mouse(evMouseWheel, {0, 1}, 0, 0, mwRight);
+    drv->mouse(evMouseWheel, {70, 20}, 0, 0, mwUp);
     run();
     EXPECT_EQ(vbar->value, 10 + 6 - 6);
     EXPECT_EQ(hbar->value, 13);
@@ -234,7 +229,7 @@ TEST_F(ScrollBarTest, WindowStandardBarsLieOnTheFrame)
     EXPECT_EQ(screenText(2, 12, 26), bar(left, right, 26, 0));
 
     // A key nobody else wants reaches the keyboard bar after the window had it.
-    TEvent e = ScriptedTerminal::keyEvent(kbPgDn, 0);
+    TEvent e = THeadlessDriver::keyEvent(kbPgDn);
     w->handleEvent(e);
     EXPECT_EQ(e.what, evNothing);
     EXPECT_EQ(v->value, 9);

@@ -22,34 +22,12 @@ ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr)
     return moveStr(indent, str, attr, maxViewWidth, 0);
 }
 
-ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr, ushort maxWidth, ushort strOffset)
-{
-    if (!str)
-        return 0;
-    int i = indent;
-    int written = 0;
-    for (const char *p = str; *p; ++p) {
-        if (strOffset) {
-            --strOffset;
-            continue;
-        }
-        if (written >= maxWidth || i >= maxViewWidth)
-            break;
-        data[i] = ushort((data[i] & 0xFF00) | uchar(*p));
-        if (attr)
-            data[i] = ushort((data[i] & 0x00FF) | (uchar(attr) << 8));
-        ++i;
-        ++written;
-    }
-    return ushort(written);
-}
+namespace {
 
-ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
-{
-    return moveCStr(indent, str, attrs, maxViewWidth, 0);
-}
-
-ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs, ushort maxWidth, ushort strOffset)
+// Copies text into cells from indent on. With tildes, every '~' is not drawn
+// and swaps the low and high attribute of the pair.
+ushort moveText(ushort *data, ushort indent, const char *str, ushort attrs, ushort maxWidth,
+                ushort strOffset, bool tildes)
 {
     if (!str)
         return 0;
@@ -58,7 +36,7 @@ ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs, ushor
     int i = indent;
     int written = 0;
     for (const char *p = str; *p; ++p) {
-        if (*p == '~') {
+        if (tildes && *p == '~') {
             std::swap(cur, other);
             continue;
         }
@@ -75,6 +53,23 @@ ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs, ushor
         ++written;
     }
     return ushort(written);
+}
+
+} // namespace
+
+ushort TDrawBuffer::moveStr(ushort indent, const char *str, ushort attr, ushort maxWidth, ushort strOffset)
+{
+    return moveText(data, indent, str, uchar(attr), maxWidth, strOffset, false);
+}
+
+ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs)
+{
+    return moveCStr(indent, str, attrs, maxViewWidth, 0);
+}
+
+ushort TDrawBuffer::moveCStr(ushort indent, const char *str, ushort attrs, ushort maxWidth, ushort strOffset)
+{
+    return moveText(data, indent, str, attrs, maxWidth, strOffset, true);
 }
 
 void TDrawBuffer::moveBuf(ushort indent, const void *source, ushort attr, ushort count)

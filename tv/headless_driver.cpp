@@ -38,18 +38,35 @@ void THeadlessDriver::resizeScreen(int width, int height)
     height_ = height;
 }
 
+TEvent THeadlessDriver::keyEvent(ushort keyCode, ushort mods)
+{
+    TEvent ev = blankEvent();
+    ev.what = evKeyDown;
+    ev.keyDown.keyCode = keyCode;
+    ev.keyDown.controlKeyState = mods;
+    uchar c = uchar(keyCode & 0xFF);
+    if (c >= 0x20 && c != 0x7F) {
+        ev.keyDown.text[0] = char(c);
+        ev.keyDown.textLength = 1;
+    }
+    return ev;
+}
+
+TEvent THeadlessDriver::mouseEvent(ushort what, TPoint where, uchar buttons, ushort eventFlags, uchar wheel)
+{
+    TEvent ev = blankEvent();
+    ev.what = what;
+    ev.mouse.where = where;
+    ev.mouse.buttons = buttons;
+    ev.mouse.eventFlags = eventFlags;
+    ev.mouse.wheel = wheel;
+    return ev;
+}
+
 THeadlessDriver &THeadlessDriver::key(ushort keyCode, ushort mods)
 {
     Item it(Item::Event);
-    it.ev = blankEvent();
-    it.ev.what = evKeyDown;
-    it.ev.keyDown.keyCode = keyCode;
-    it.ev.keyDown.controlKeyState = mods;
-    uchar c = uchar(keyCode & 0xFF);
-    if (c >= 0x20 && c != 0x7F) {
-        it.ev.keyDown.text[0] = char(c);
-        it.ev.keyDown.textLength = 1;
-    }
+    it.ev = keyEvent(keyCode, mods);
     script_.push_back(std::move(it));
     exhausted_ = false;
     return *this;
@@ -74,12 +91,7 @@ THeadlessDriver &THeadlessDriver::type(const char *utf8)
 THeadlessDriver &THeadlessDriver::mouse(ushort what, TPoint where, uchar buttons, ushort eventFlags, uchar wheel)
 {
     Item it(Item::Event);
-    it.ev = blankEvent();
-    it.ev.what = what;
-    it.ev.mouse.where = where;
-    it.ev.mouse.buttons = buttons;
-    it.ev.mouse.eventFlags = eventFlags;
-    it.ev.mouse.wheel = wheel;
+    it.ev = mouseEvent(what, where, buttons, eventFlags, wheel);
     script_.push_back(std::move(it));
     exhausted_ = false;
     return *this;
@@ -184,13 +196,22 @@ void THeadlessDriver::flush(const TScreenCell *cells, int width, int height, TPo
     ++flushes_;
 }
 
-std::string THeadlessDriver::row(int y) const
+std::string THeadlessDriver::bytes(int y, int x, int n) const
 {
     std::string out;
     if (y < 0 || y >= height_)
         return out;
-    for (int x = 0; x < width_; ++x)
-        codepage::appendUtf8(out, codepage::toUnicode[screen_[std::size_t(y) * width_ + x].ch]);
+    long long end = n < 0 ? width_ : std::min<long long>(width_, (long long)x + n);
+    for (long long i = std::max(x, 0); i < end; ++i)
+        out.push_back(char(screen_[std::size_t(y) * width_ + i].ch));
+    return out;
+}
+
+std::string THeadlessDriver::row(int y, int x, int n) const
+{
+    std::string out;
+    for (char c : bytes(y, x, n))
+        codepage::appendUtf8(out, codepage::toUnicode[uchar(c)]);
     return out;
 }
 

@@ -41,8 +41,16 @@ public:
 
     void setColors(int n) { colors_ = n; }
 
-    // What was last flushed.
-    std::string row(int y) const;   // UTF-8
+    // The events key() and mouse() script, for a test that hands one to a view
+    // itself rather than through the program's loop.
+    static TEvent keyEvent(ushort keyCode, ushort mods = 0);
+    static TEvent mouseEvent(ushort what, TPoint where, uchar buttons, ushort eventFlags = 0, uchar wheel = 0);
+
+    // What was last flushed. row() and bytes() give columns x .. x+n-1 of
+    // row y (n < 0: to the row's end), leaving out what lies outside the
+    // screen: row() in UTF-8, bytes() in code page 852 as the views wrote them.
+    std::string row(int y, int x = 0, int n = -1) const;
+    std::string bytes(int y, int x = 0, int n = -1) const;
     std::string text() const;       // all rows, joined with '\n'
     uchar ch(int x, int y) const;
     uchar attr(int x, int y) const;

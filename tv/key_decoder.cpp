@@ -182,6 +182,24 @@ std::size_t parsePlain(const unsigned char *p, std::size_t n, bool final, Parsed
 }
 
 // Keys of the "ESC [ n ~" family (also rxvt's ^ $ @ finals).
+// The final letters that SS3 and CSI sequences share: cursor keys and F1-F4.
+Key cursorFinal(unsigned char f)
+{
+    switch (f) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'P': return kF1;
+    case 'Q': return kF2;
+    case 'R': return kF3;
+    case 'S': return kF4;
+    default: return kNone;
+    }
+}
+
 Key tildeKey(int n, uchar &mods)
 {
     switch (n) {
@@ -326,17 +344,12 @@ std::size_t TKeyDecoder::parseEsc(const unsigned char *p, std::size_t n, bool fi
             f = p[3];
             used = 4;
         }
+        Key cursor = cursorFinal(f);
+        if (cursor != kNone) {
+            out.setKey(cursor, mods);
+            return used;
+        }
         switch (f) {
-        case 'A': out.setKey(kUp, mods); break;
-        case 'B': out.setKey(kDown, mods); break;
-        case 'C': out.setKey(kRight, mods); break;
-        case 'D': out.setKey(kLeft, mods); break;
-        case 'H': out.setKey(kHome, mods); break;
-        case 'F': out.setKey(kEnd, mods); break;
-        case 'P': out.setKey(kF1, mods); break;
-        case 'Q': out.setKey(kF2, mods); break;
-        case 'R': out.setKey(kF3, mods); break;
-        case 'S': out.setKey(kF4, mods); break;
         case 'M': out.setKey(kEnter, mods); break;
         case 'a': out.setKey(kUp, mods | mCtrl); break;    // rxvt
         case 'b': out.setKey(kDown, mods | mCtrl); break;
@@ -455,17 +468,11 @@ std::size_t TKeyDecoder::parseCsi(const unsigned char *p, std::size_t n, bool fi
         return i;
 
     uchar mods = count >= 2 ? xtermMods(params[1]) : 0;
+    if (Key cursor = cursorFinal(fin); cursor != kNone) {
+        out.setKey(cursor, mods);
+        return i;
+    }
     switch (fin) {
-    case 'A': out.setKey(kUp, mods); break;
-    case 'B': out.setKey(kDown, mods); break;
-    case 'C': out.setKey(kRight, mods); break;
-    case 'D': out.setKey(kLeft, mods); break;
-    case 'H': out.setKey(kHome, mods); break;
-    case 'F': out.setKey(kEnd, mods); break;
-    case 'P': out.setKey(kF1, mods); break;
-    case 'Q': out.setKey(kF2, mods); break;
-    case 'R': out.setKey(kF3, mods); break;
-    case 'S': out.setKey(kF4, mods); break;
     case 'Z': out.setKey(kTab, mods | mShift); break;
     case 'a': out.setKey(kUp, mods | mShift); break;    // rxvt
     case 'b': out.setKey(kDown, mods | mShift); break;

@@ -698,7 +698,9 @@ Boolean TView::mouseEvent(TEvent &event, ushort mask)
 
 void TView::endModal(ushort command)
 {
-    if (TView *top = TopView())
+    // A plain view run modally (a menu) ends by itself: do not hand the call back to it.
+    TView *top = TopView();
+    if (top && top != this)
         top->endModal(command);
 }
 

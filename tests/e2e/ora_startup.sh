@@ -13,6 +13,14 @@ wait_line 1 '[0-9]{4}\.[^.]+\.[ 0-9][0-9] [^ ]+  [ 0-9]?[0-9]:[0-9]{2}\.[0-9]{2}
 status=$(screen | sed -n 25p)
 [[ $status == *"F1 Help │   F3 Szerkesztés │   F6 Mikrogép │   F10 Kilépés │"* ]] || fail "status line: $status"
 
+keys F1                         # help over the information box: context 0
+wait_for "A kapcsolóóra programozója"
+help_top=$(screen | grep -n "═ Help ═" | cut -d: -f1)
+help_line=$(screen | sed -n "${help_top}p")
+[ "$help_top" = 4 ] && [ "${help_line:15:1}" = "╔" ] || fail "help window (50x18) not centred: row $help_top"
+keys Escape
+wait_gone "A kapcsolóóra programozója"
+wait_for "Tovább"
 keys Enter                      # closes the information box
 wait_gone "Tovább"
 wait_for "Szerkesztés  F3"      # the first menu is open without a key
