@@ -6,13 +6,12 @@
 #include <tvision/tv.h>
 
 #include "e2e/tv_showcase_dialogs.h"
-#include "headless_driver.h"
+#include "headless_app.h"
 
 #include <gtest/gtest.h>
 
 #include <poll.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -34,37 +33,20 @@ const uchar listNormal = 0x30, listFocused = 0x2F, listSelected = 0x3E, scrollBa
 
 const uchar radioMark = 0x07, thumb = 0xFE, upArrow = 0x1E, downArrow = 0x1F, trough = 0xB1;
 
-class ShowcaseApp : public TApplication {
-public:
-    ShowcaseApp() : TProgInit(&TApplication::initStatusLine, &TApplication::initMenuBar, &TApplication::initDeskTop) {}
-};
-
-class Showcase : public ::testing::Test {
+// The shared headless application, with the showcase's message-box titles.
+class Showcase : public HeadlessApp {
 protected:
     void SetUp() override
     {
-        TEventQueue::clear();
-        drv = new THeadlessDriver(80, 25);
-        // Out of script: a failure, then Esc until the modal loops end.
-        drv->onExhausted = [this] {
-            if (++overrun == 1)
-                ADD_FAILURE() << "the script ran out";
-            if (overrun > 50)
-                std::abort();
-            drv->key(kbEsc);
-        };
-        TScreen::setDriver(drv);
-        app = new ShowcaseApp;
+        HeadlessApp::SetUp();
         installMessageTexts();
     }
 
     void TearDown() override
     {
-        TObject::destroy(app);
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
         MsgBoxText::errorText = "Error";
         MsgBoxText::confirmText = "Confirm";
+        HeadlessApp::TearDown();
     }
 
     // Runs f when the modal loop next waits, i.e. after everything scripted before it.
@@ -81,11 +63,8 @@ protected:
     // Raw screen bytes (code page 852) and attributes, from a view's local point.
     std::string text(TView *v, int x, int y, int n)
     {
-        std::string s;
         TPoint p = v->makeGlobal({x, y});
-        for (int i = 0; i < n; ++i)
-            s += char(drv->ch(p.x + i, p.y));
-        return s;
+        return drv->bytes(p.y, p.x, n);
     }
     std::string row(TView *v, int y) { return text(v, 0, y, v->size.x); }
     uchar ch(TView *v, int x, int y)
@@ -172,9 +151,6 @@ protected:
         return nullptr;
     }
 
-    THeadlessDriver *drv = nullptr;
-    ShowcaseApp *app = nullptr;
-    int overrun = 0;
     int checks = 0;
 };
 
