@@ -63,7 +63,9 @@ bool compiles(const std::string &code)
     std::string dir = std::string(testing::TempDir()) + "cp852_literal_" + std::to_string(getpid());
     std::string file = dir + ".cpp";
     std::ofstream(file) << "#include \"platform/cp852_literal.h\"\n" << code << "\n";
-    std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + std::string(src) + "\" \"" + file + "\" >/dev/null 2>&1";
+    std::string root(src);
+    std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + root + "/platform/include\" -I\"" + root +
+                      "/tv/drivers/include\" \"" + file + "\" >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     std::remove(file.c_str());
     return rc == 0;

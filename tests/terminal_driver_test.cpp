@@ -1,6 +1,6 @@
 // The real terminal driver in a real pseudo-terminal: a child process runs
 // it, the parent plays the terminal and reads what arrives.
-#include "terminal_driver.h"
+#include "drivers/display_driver.h"
 
 #include <gtest/gtest.h>
 

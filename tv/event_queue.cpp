@@ -5,7 +5,7 @@
 
 #include <tvision/system.h>
 
-#include "display_driver.h"
+#include "drivers/display_driver.h"
 
 #include <chrono>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include <tvision/dialogs.h>
 #include <tvision/menus.h>
 
-#include "display_driver.h"
+#include "drivers/display_driver.h"
 
 TProgram *TProgram::application = nullptr;
 TStatusLine *TProgram::statusLine = nullptr;

@@ -1,9 +1,7 @@
-#include "screen_buffer.h"
-#include "terminal_driver.h"
+#include "drivers/screen_buffer.h"
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 ushort TScreen::screenMode = smCO80;
 int TScreen::screenWidth = 80;
@@ -16,26 +14,8 @@ ushort TScreen::startupMode = smCO80;
 namespace {
 
 std::unique_ptr<TDisplayDriver> theDriver;
-std::vector<TScreenCell> theCells(80 * 25, TScreenCell{' ', 0x07});
-TPoint theCursor{0, 0};
-TCursorShape theShape = csHidden;
 
 } // namespace
-
-namespace tvscreen {
-
-TScreenCell *cells() { return theCells.data(); }
-
-void setCursor(TPoint where, TCursorShape shape)
-{
-    theCursor = where;
-    theShape = shape;
-}
-
-TPoint cursorPos() { return theCursor; }
-TCursorShape cursorShape() { return theShape; }
-
-} // namespace tvscreen
 
 TDisplayDriver &TScreen::driver()
 {
@@ -59,17 +39,16 @@ void TScreen::adaptToDriverSize()
     TPoint s = driver().size();
     int w = std::clamp(s.x, 1, maxViewWidth);
     int h = std::clamp(s.y, 1, 1000);
-    if (w != screenWidth || h != screenHeight || theCells.size() != std::size_t(w) * h) {
-        screenWidth = w;
-        screenHeight = h;
-        theCells.assign(std::size_t(w) * h, TScreenCell{' ', 0x07});
-    }
+    screenWidth = w;
+    screenHeight = h;
+    tvscreen::resize(w, h);
 }
 
 void TScreen::flushScreen()
 {
     if (theDriver)
-        theDriver->flush(theCells.data(), screenWidth, screenHeight, theCursor, theShape);
+        theDriver->flush(tvscreen::cells(), screenWidth, screenHeight, tvscreen::cursorPos(),
+                         tvscreen::cursorShape());
 }
 
 void TScreen::setVideoMode(ushort mode)
@@ -79,7 +58,7 @@ void TScreen::setVideoMode(ushort mode)
 
 void TScreen::clearScreen()
 {
-    std::fill(theCells.begin(), theCells.end(), TScreenCell{' ', 0x07});
+    tvscreen::clear();
 }
 
 void TScreen::suspend()

@@ -1,6 +1,6 @@
 #include <tvision/views.h>
 
-#include "screen_buffer.h"
+#include "drivers/screen_buffer.h"
 #include "top_view.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "key_decoder.h"
 
-#include "platform/codepage.h"
+#include "drivers/codepage.h"
 
 #include <cstring>
 

@@ -2,11 +2,11 @@
 // bytes read with poll() and decoded by TKeyDecoder, xterm mouse reports,
 // SIGWINCH through a self-pipe. Cells are sent as UTF-8.
 
-#include "terminal_driver.h"
+#include "drivers/display_driver.h"
 
 #include "key_decoder.h"
 #include "terminal_caps.h"
-#include "platform/codepage.h"
+#include "drivers/codepage.h"
 
 #include <errno.h>
 #include <fcntl.h>

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "platform/codepage.h"
+#include "drivers/codepage.h"
 
 namespace codepage {
 

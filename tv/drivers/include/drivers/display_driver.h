@@ -40,4 +40,12 @@ public:
     virtual void resume() {}
 };
 
+// The driver for the terminal the program runs in (standard input and
+// output). Checks TERM before touching the terminal: when it is unset or
+// unusable, or the program does not run on a terminal, it says so on stderr
+// and exits with status 1. The terminal is restored at exit, on SIGINT,
+// SIGTERM and SIGHUP (then the program ends with 128 + the signal number)
+// and after a crash signal (then the signal takes its course).
+TDisplayDriver *createTerminalDriver();
+
 #endif

@@ -4,7 +4,7 @@
 // An in-memory terminal for tests: a screen of a given size that keeps what
 // was last flushed, and a script of input handed out one item per read.
 
-#include "display_driver.h"
+#include "drivers/display_driver.h"
 
 #include <deque>
 #include <functional>
