@@ -2,6 +2,8 @@
 
 #include "data/record.h"
 
+using namespace rec;
+
 unsigned char crc_keszit(const unsigned char *rekord)
 {
     unsigned sum = 0;

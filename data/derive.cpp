@@ -3,6 +3,8 @@
 #include "data/checksum.h"
 #include "data/record.h"
 
+using namespace rec;
+
 namespace {
 
 // Minute of the week from Sunday 00:00, or of the day for every-day programs.

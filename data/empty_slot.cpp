@@ -2,6 +2,8 @@
 
 #include "data/record.h"
 
+using namespace rec;
+
 void ures_rekord(unsigned char *rekord, int sorszam)
 {
     for (int i = 0; i < rekordhossz; ++i)

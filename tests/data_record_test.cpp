@@ -10,6 +10,8 @@
 #include "data/master_table.h"
 #include "data/record.h"
 
+using namespace rec;
+
 namespace {
 
 using Record = std::array<unsigned char, rekordhossz>;

@@ -3,6 +3,8 @@
 #include "data/dc2.h"
 #include "data/empty_slot.h"
 
+using namespace rec;
+
 namespace {
 
 TData *newRecord(const unsigned char *b)
