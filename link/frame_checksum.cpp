@@ -4,7 +4,7 @@
 
 using namespace rec;
 
-void keret_crc(unsigned char *keret)
+void crc(unsigned char *keret)
 {
     unsigned sum = 0;
     for (int i = sstart; i < scrc; ++i)

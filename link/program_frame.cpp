@@ -19,7 +19,7 @@ void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
     k[sbeperc] = bcd_bajt(rekord[sbeperc]);
     k[skiora] = bcd_bajt(rekord[skiora]);
     k[skiperc] = bcd_bajt(rekord[skiperc]);
-    keret_crc(k);
+    crc(k);
 
     for (int i = 0; i < rekordhossz; ++i)
         keret[i] = k[i];

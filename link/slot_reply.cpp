@@ -73,6 +73,6 @@ slot_eredmeny slot_rekord(unsigned char *puffer, int n, const int *eredmeny)
     if (rekord_elfogadhato(puffer))
         return slot_eredmeny::rendben;
     ures_rekord(puffer, n);
-    keret_crc(puffer);
+    crc(puffer);
     return slot_eredmeny::ures_lett;
 }

@@ -63,7 +63,7 @@ TEST(FrameChecksum, SumOfBytes10To16WhateverByte17Held)
     for (int i = sstart; i < scrc; ++i)
         r[i] = 0x40;
     r[scrc] = 0x99;
-    keret_crc(r.data());
+    crc(r.data());
     EXPECT_EQ(r[scrc], static_cast<unsigned char>(7 * 0x40));
 }
 
