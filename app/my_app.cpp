@@ -16,9 +16,9 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "app/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "data/formcmds.h"
 #include "platform/cp852_literal.h"
 
 short helpActive = 0;
