@@ -16,9 +16,11 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "app/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "data/formcmds.h"
+#include "link/mikro_dialog.h"
+#include "link/serial_config.h"
 #include "platform/cp852_literal.h"
 
 short helpActive = 0;
@@ -189,9 +191,20 @@ void TMyApp::idle()
     clock->update();
 }
 
-// The serial port is configured by the controller link.
-void TMyApp::loadConfig() {}
+void TMyApp::loadConfig()
+{
+    loadSerialConfig();
+}
 
-// The program list and the controller dialog are opened here once they exist.
+void TMyApp::mikrokontrol()
+{
+    mikroDlg = createMikroDialog();
+    if (validView(mikroDlg)) {
+        deskTop->execView(mikroDlg);
+        destroy(mikroDlg);
+    }
+    mikroDlg = nullptr;
+}
+
+// The program list is opened here once it exists.
 void TMyApp::editor() {}
-void TMyApp::mikrokontrol() {}
