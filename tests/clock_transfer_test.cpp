@@ -114,7 +114,9 @@ TEST_F(ClockTransfer, NoControllerAnswers)
         run(command);
         EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
         EXPECT_TRUE(seen(box).shows(" Timeout!")) << seen(box).text();
-        EXPECT_TRUE(seen(box).shows(" Ellenőrizze a helyes öszzeköttetést!")) << seen(box).text();
+        // The box breaks the long line at a blank.
+        EXPECT_TRUE(seen(box).shows("Ellenőrizze a helyes")) << seen(box).text();
+        EXPECT_TRUE(seen(box).shows("öszzeköttetést!")) << seen(box).text();
     }
     // Nothing but synchronisation bytes went out.
     for (const std::string &f : received())

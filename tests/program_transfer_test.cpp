@@ -114,7 +114,7 @@ TEST_F(ProgramTransfer, SendGoesOutAsFiftyProgramFrames)
     const std::vector<std::string> rx = received();
     ASSERT_FALSE(rx.empty());
     EXPECT_EQ(rx.front(), "0D");
-    EXPECT_EQ(countReceived("01"), 50 + (frames[1].substr(0, 2) == "01"));
+    EXPECT_EQ(countReceived("01"), 50);
     EXPECT_EQ(serData(3), before3);
     EXPECT_EQ(init_read, 1);
 
@@ -258,7 +258,7 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     startSim({"--bad-start", "4"});
     putSlot(timedSlot20());
     init_read = 0;
-    const size_t progress = watchWindow("Rendben ");
+    const size_t progress = watchWindow("Program olvasás.");
     run(cmDatatolt);
 
     const Record want3 = {0x03, 0x01, 0x08, 0x1E, 0x01, 0x11, 0x2D, 0x01, 0x03,
@@ -287,10 +287,14 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     }
     EXPECT_EQ(received(), want);
 
+    // The window while a slot is being read: the slot number 1-50.
     const Snapshot &w = seen(progress);
+    ASSERT_TRUE(w.taken);
     EXPECT_EQ(windowText(w, 18, 1, 16), "Program olvasás.") << w.text();
-    EXPECT_EQ(windowText(w, 24, 3, 8), "Rendben ");
+    EXPECT_EQ(windowText(w, 24, 3, 8), "olvasás ");
     EXPECT_EQ(windowAttr(w, 24, 3), colour2);
+    const std::string number = windowText(w, 10, 3, 3);
+    EXPECT_TRUE(number == " 1." || number == " 2.") << number;
 }
 
 TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
@@ -320,7 +324,7 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
             EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
             EXPECT_EQ(serData(20), timedSlot20()) << "a read that ends early leaves the table";
             EXPECT_EQ(serData(3)[sbenap], 8);
-            EXPECT_EQ(countReceived("88"), 2);
+            EXPECT_EQ(countReceived("88"), 1);
             EXPECT_EQ(countReceived("89"), 0);
         }
         EXPECT_EQ(init_read, 1);

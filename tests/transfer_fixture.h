@@ -45,7 +45,7 @@ struct Snapshot {
         return t;
     }
     bool shows(const std::string &utf8) const { return text().find(utf8) != std::string::npos; }
-    uchar attr(int x, int y) const { return attrs.at(y).at(x); }
+    uchar attr(int x, int y) const { return taken ? attrs.at(y).at(x) : 0; }
     // Columns x .. x+n-1 of row y, in UTF-8.
     std::string at(int x, int y, int n) const;
 };
@@ -80,6 +80,8 @@ protected:
     {
         rsclose();
         sim.stop();
+        if (HasFailure())
+            std::fprintf(stderr, "simulator log:\n%s\n", sim.log().c_str());
         unsetenv("ORA_COM2");
         EXPECT_EQ(next, answers.size()) << "answers left unused: the operation did not open what was expected";
         TObject::destroy(dialog);
@@ -91,9 +93,12 @@ protected:
         init_read = 0;
     }
 
-    // Starts the simulator with these switches and puts the line on it.
-    void startSim(const std::vector<std::string> &switches, int speed = 4)
+    // Starts the simulator with these switches and puts the line on it, both
+    // ends at the speed of index `speed`, 8 bits, 1 stop bit, no parity.
+    void startSim(std::vector<std::string> switches, int speed = 4)
     {
+        static const char *const speeds[] = {"600", "1200", "2400", "4800", "9600"};
+        switches.insert(switches.end(), {"--speed", speeds[speed], "--format", "8N1"});
         const std::string why = sim.start(switches);
         ASSERT_EQ(why, "");
         sim.attach(speed);
@@ -230,6 +235,8 @@ private:
 
 inline std::string Snapshot::at(int x, int y, int n) const
 {
+    if (!taken)
+        return "(not seen)";
     // Rows are UTF-8: walk characters, not bytes.
     const std::string &r = rows.at(y);
     std::string out;
