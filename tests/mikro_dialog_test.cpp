@@ -65,8 +65,8 @@ TEST_F(ControllerDialog, OpensCentredWithTheFirstButtonFocusedAndTheArrowsWrap)
     d->then([&] { seen.push_back(TProgram::deskTop->current ? "still open" : "closed"); });
     quit();
     EXPECT_EQ(run(), 0);
-    const std::vector<std::string> want = {"~D~átum / idô kiolvasás"_cp, "Vissza", "~D~átum / idô kiolvasás"_cp,
-                                           "Adatok S~E~EPROM-ba"_cp, "one", "closed", "closed"};
+    const std::string first = "~D~átum / idô kiolvasás"_cp, seeprom = "Adatok S~E~EPROM-ba";
+    const std::vector<std::string> want = {first, "Vissza", first, seeprom, "one", "closed", "closed"};
     EXPECT_EQ(seen, want);
     // 40 x 16, centred on the 80 x 23 desktop; no moving, no close icon.
     EXPECT_EQ(bounds.b.x - bounds.a.x, 40);
