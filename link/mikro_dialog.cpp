@@ -21,7 +21,7 @@
 
 #include <cstring>
 
-mikroDialog *mikroDialog::current = nullptr;
+mikroDialog *mikroDialog::running = nullptr;
 
 namespace {
 
@@ -29,9 +29,9 @@ namespace {
 void runOperation(mikroDialog *dialog, int (*operation)())
 {
     rs_take_failure();
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     operation();
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     if (rs_take_failure())
         tellLineError();
 }
