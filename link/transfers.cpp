@@ -30,15 +30,15 @@ unsigned char sajatPuffer[rekordhossz];
 
 unsigned char *puffer()
 {
-    return mikroDialog::current ? mikroDialog::current->puffer : sajatPuffer;
+    return mikroDialog::running ? mikroDialog::running->puffer : sajatPuffer;
 }
 
 // Colours 1, 2 and 3 of the controller dialog; the grey dialog's own when
 // there is none.
 ushort szin(int n)
 {
-    if (mikroDialog::current)
-        return mikroDialog::current->getColor(ushort(n));
+    if (mikroDialog::running)
+        return mikroDialog::running->getColor(ushort(n));
     static const ushort szurke[] = {0x70, 0x70, 0x7F, 0x7A};
     return szurke[n];
 }
@@ -84,13 +84,13 @@ class Ablak : public atvitel_kijelzo {
 public:
     Ablak() : w(openInfoView())
     {
-        if (mikroDialog::current)
-            mikroDialog::current->infoView = w;
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = w;
     }
     ~Ablak() override
     {
-        if (mikroDialog::current)
-            mikroDialog::current->infoView = nullptr;
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = nullptr;
         closeInfoView(w);
     }
     Ablak(const Ablak &) = delete;

@@ -99,9 +99,9 @@ TEST_F(ClockTransfer, SetWithoutAcknowledgementReportsAndStillReturnsZero)
 {
     startSim({"--bad-ack"});
     const size_t box = answerBox();
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_date(), 0);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows("Hiba történt az adatátvitel során")) << seen(box).text();
 }

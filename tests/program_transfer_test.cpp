@@ -162,9 +162,9 @@ TEST_F(ProgramTransfer, UnacknowledgedFramesAreReportedBeforeTheWindowCloses)
         windowOpen = dialog->infoView != nullptr;
         return TheTopView != nullptr;
     });
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_prog(), 0);   // all 50 were processed
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(windowOpen);
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
@@ -238,9 +238,9 @@ TEST_F(ProgramTransfer, KeyDuringTheSendEndsItWithTheErrorBox)
     // Pressed while the frames go out: the next synchronisation stops.
     answer([this] { return TheTopView == nullptr && framesReceived().size() >= 5; }, 'x');
     const size_t box = answerBox();
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_prog(), -1);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
     EXPECT_LT(framesReceived().size(), 50u);
     EXPECT_EQ(init_read, 0);
@@ -340,9 +340,9 @@ TEST_F(ProgramTransfer, KeyDuringTheReadIsAUserStop)
     putSlot(timedSlot20());
     pressWhenReceived("94", 1, 'x');
     const size_t stop = answerWindow("Felhasználói megállítás");
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(read_prog(), -1);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_EQ(serData(20), timedSlot20());
     EXPECT_EQ(dos::kbhit(), 0);
     EXPECT_EQ(countReceived("B1"), 0);

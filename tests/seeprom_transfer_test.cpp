@@ -25,9 +25,9 @@ TEST_F(SeepromTransfer, EverySlotWrittenAndVerified)
     init_read = 0;
     const size_t question = answerBox();
     const size_t writing = watchWindow("Beírás....");
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_seeprom(), 0);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
 
     EXPECT_TRUE(seen(question).shows("A SEEPROM-ban lévő adatok törlődnek")) << seen(question).text();
     EXPECT_TRUE(seen(question).shows("Folytassam ?"));
