@@ -237,16 +237,22 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
     fs::create_directory("kicsi");
     if (mount("tmpfs", "kicsi", "tmpfs", 0, "size=8k") != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{dir / "kicsi"};
     fs::current_path("kicsi");
     setSerData({});
     drv->key(kbAltK);   // the empty slots
     drv->then([this] {
+        // Every free block taken, then slot 3 changed in the list.
         std::FILE *f = std::fopen("toltelek", "wb");
         char block[512] = {};
         while (std::fwrite(block, 1, sizeof block, f) == sizeof block && std::fflush(f) == 0) {
         }
         std::fclose(f);
         std::memcpy(EditData, pelda3().data(), rekordhossz);
+        list->listBox->focusItem(2);
         list->listBox->AdatFrissit();
     });
     bool box = false;
@@ -256,10 +262,10 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
     run();
     const std::string kept = readFile("ora.dat");
     fs::current_path(dir.path);
-    umount2("kicsi", MNT_DETACH);
     EXPECT_TRUE(box);
     ASSERT_EQ(kept.size(), 910u);
     EXPECT_EQ(kept[10 + 2 * 18 + 1], 8);   // slot 3 still empty in the file
+    EXPECT_EQ(lineOf(3), " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]");
 }
 
 // The program itself: F3 opens the list titled "Szerkesztés" over the
