@@ -16,7 +16,7 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "app/formcmds.h"
+#include "data/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
 #include "platform/cp852_literal.h"
