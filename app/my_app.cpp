@@ -19,6 +19,7 @@
 #include "app/help_path.h"
 #include "app/my_app.h"
 #include "data/formcmds.h"
+#include "data/list_dialog.h"
 #include "link/mikro_dialog.h"
 #include "link/serial_config.h"
 #include "platform/cp852_literal.h"
@@ -206,5 +207,12 @@ void TMyApp::mikrokontrol()
     mikroDlg = nullptr;
 }
 
-// The program list is opened here once it exists.
-void TMyApp::editor() {}
+void TMyApp::editor()
+{
+    TListDialog *d = new TListDialog("Szerkesztés"_cp);
+    d->helpCtx = 0;
+    if (TView *v = validView(d)) {
+        deskTop->execView(v);
+        destroy(v);
+    }
+}
