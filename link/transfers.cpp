@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/empty_slot.h"
 #include "data/master_table.h"
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
@@ -159,17 +158,6 @@ bool kapcsolat(Ablak &a, muvelet m)
     return true;
 }
 
-// Until the program list has been opened SerData holds no programs; what
-// goes out, and what the list shows once the send has marked the table as
-// held, are then the empty slots the list would make.
-void uresTablaHaNincsProgram()
-{
-    if (init_read != 0)
-        return;
-    for (int i = 0; i < programszam; ++i)
-        ures_rekord(SerData[i], i + 1);
-}
-
 } // namespace
 
 int read_date()
@@ -205,7 +193,6 @@ int write_prog()
                    "\x03" "Folytassam ?"_cp,
                    mfConfirmation | mfOKButton | mfCancelButton) == cmCancel)
         return -1;
-    uresTablaHaNincsProgram();
 
     Ablak a;
     if (!kapcsolat(a, muvelet::kuldes))

@@ -89,7 +89,9 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
         std::memset(SerData, 0, sizeof SerData);
         init_read = 0;
     });
-    d->key(kbAltK);   // "Vezérlô adatok ~k~iolvasása"
+    d->key(kbAltK);   // "Vezérlô adatok ~k~iolvasása": nothing answers on COM2,
+    d->key('x');      // so stop the connection
+    d->key(kbEnter);  // and close the progress window
     d->then([&] {
         initAfter[0] = init_read;
         std::memcpy(slot7[0], SerData[6], rekordhossz);
@@ -97,6 +99,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
         init_read = 0;
     });
     d->key(kbAltE);   // "Adatok S~E~EPROM-ba"
+    d->key(kbEsc);    // cancelled at the question
     d->then([&] {
         initAfter[1] = init_read;
         std::memcpy(slot7[1], SerData[6], rekordhossz);

@@ -133,11 +133,10 @@ TEST_F(ProgramTransfer, SendGoesOutAsFiftyProgramFrames)
     EXPECT_TRUE(number[0] == ' ' && number.find('.') != std::string::npos) << number;
 }
 
-TEST_F(ProgramTransfer, ATableNeverFilledGoesOutAsEmptySlots)
+TEST_F(ProgramTransfer, TableOfStartUpGoesOutAsEmptySlots)
 {
     startSim({});
-    std::memset(SerData, 0, sizeof SerData);
-    init_read = 0;
+    init_read = 0;   // as at start-up: the table holds the empty slots
     answerBox();
     run(cmDataallit);
     const std::vector<std::string> frames = framesReceived();

@@ -71,8 +71,7 @@ protected:
         dialog = createMikroDialog();
         TProgram::deskTop->insert(dialog);
         ASSERT_FALSE(dir.path().empty());
-        for (int i = 0; i < programszam; ++i)
-            ures_rekord(SerData[i], i + 1);
+        ures_tabla();
         init_read = 1;
     }
 
@@ -89,7 +88,7 @@ protected:
         HeadlessApp::TearDown();
         MsgBoxText::errorText = savedError;
         MsgBoxText::confirmText = savedConfirm;
-        std::memset(SerData, 0, sizeof SerData);
+        ures_tabla();   // the table as at start-up
         init_read = 0;
     }
 
