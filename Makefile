@@ -7,7 +7,7 @@ DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan run test clean
+.PHONY: all deps build asan run test bench clean
 
 all: build
 
@@ -38,6 +38,10 @@ run: build
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+# Transfer times against the simulator at line speed, next to the line's limit.
+bench: build
+	cd $(BUILD) && ORA_BUILD_DIR=$$PWD ./transfer_bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
