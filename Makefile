@@ -2,12 +2,13 @@
 SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan run test clean
+.PHONY: all deps build asan clang run test clean
 
 all: build
 
@@ -32,6 +33,13 @@ build: deps $(BUILD)/Makefile
 asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The tree also builds warning-free with clang.
+$(CLANG_BUILD)/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+clang: deps $(CLANG_BUILD)/Makefile
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
 run: build
 	cd $(BUILD) && ./ora
 
@@ -40,4 +48,4 @@ test: build asan
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

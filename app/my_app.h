@@ -26,7 +26,8 @@ private:
     void showHelp();
 
     TClockView *clock;
-    mikroDialog *mikroDlg;
+    // The controller dialog while mikrokontrol runs it.
+    [[maybe_unused]] mikroDialog *mikroDlg;
 };
 
 // Set while a help request is served, so help windows never nest.
