@@ -8,6 +8,9 @@
 inline constexpr int rekordhossz = 18;   // bytes per record
 inline constexpr int programszam = 50;   // slots, numbered 1 to 50
 
+// Byte indices. In a namespace: `send` and the like are POSIX names too.
+namespace rec {
+
 inline constexpr int sno = 0;        // slot number 1..50
 inline constexpr int sbenap = 1;     // switch-on day: 0..6 Sunday..Saturday, 7 every day, 8 empty slot
 inline constexpr int sbeora = 2;     // switch-on hour
@@ -24,6 +27,8 @@ inline constexpr int sfut = 14;      // outputs << 4 | repeat count
 inline constexpr int stimer = 15;    // timing seconds
 inline constexpr int sstatus = 16;   // STATUS_ bits
 inline constexpr int scrc = 17;      // checksum of bytes 10-16
+
+} // namespace rec
 
 inline constexpr int STATUS_USED = 1;
 inline constexpr int STATUS_RUN = 2;      // carried as it comes, never set here

@@ -45,7 +45,7 @@ TEST_F(DataCollection, KeepsInsertionOrder)
         EXPECT_EQ(list->insert(emptyRecord(slot)), slot - 1);
     ASSERT_EQ(list->getCount(), 50);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(static_cast<TData *>(list->at(i))->data[sno], i + 1);
+        EXPECT_EQ(static_cast<TData *>(list->at(i))->data[rec::sno], i + 1);
     // Grows past its first limit by delta.
     EXPECT_EQ(list->insert(emptyRecord(51)), 50);
 }
