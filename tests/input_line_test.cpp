@@ -66,6 +66,9 @@ struct EditCase {
     int selEnd;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
+
 TEvent k(ushort code, ushort mods = 0)
 {
     return THeadlessDriver::keyEvent(code, mods);
@@ -140,6 +143,9 @@ struct PassCase {
     const char *name;
     ushort key;
 };
+
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const PassCase &c, std::ostream *os) { *os << c.name; }
 
 class InputLinePass : public InputLineTest, public ::testing::WithParamInterface<PassCase> {};
 

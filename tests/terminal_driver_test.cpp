@@ -294,6 +294,9 @@ struct ColourCase {
     int colors;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const ColourCase &c, std::ostream *os) { *os << c.term; }
+
 class TerminalColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(TerminalColours, AttributeReachesTheTerminalAsItCan)
