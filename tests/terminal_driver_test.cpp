@@ -392,7 +392,7 @@ TEST_P(TerminalSignals, RestoreThenExitWithTheConventionalStatus)
     expectRestoredAfter(c.out, drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
 
 TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
 {
@@ -421,6 +421,36 @@ TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
         EXPECT_EQ(WTERMSIG(status), sig);
         expectRestoredAfter(c.out, before);
     }
+}
+
+// Deep enough to overflow any stack: the bound only keeps the compiler from
+// calling the recursion infinite.
+volatile long recursionLimit = 1L << 40;
+
+long runaway(long depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth >= recursionLimit)
+        return frame[0];
+    return runaway(depth + 1) + frame[0];
+}
+
+TEST(TerminalDriver, StackOverflowStillRestoresTheTerminal)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "ready;");
+        say(rep, std::to_string(runaway(0)));
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    int status = finish(c, 20000);
+    std::size_t before = c.out.find(mouseOn);
+    ASSERT_NE(before, std::string::npos);
+    EXPECT_EQ(c.reports, "ready;");
+    // Killed by the signal, or (under a sanitizer, which takes it over) an error exit.
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV : WEXITSTATUS(status) != 0) << status;
+    expectRestoredAfter(c.out, before);
 }
 
 struct BadTerm {

@@ -46,10 +46,39 @@ struct Shared {
 Shared g;
 bool driverExists = false;
 
-const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction oldActions[NSIG];
 bool installed[NSIG];
+
+// Crash handlers run on a stack of their own: after a stack overflow the
+// program's stack has no room left for them.
+const std::size_t altStackSize = 64 * 1024;
+alignas(16) char altStack[altStackSize];
+stack_t oldAltStack;
+bool ownAltStack = false;
+
+void takeAltStack()
+{
+    stack_t cur;
+    if (sigaltstack(nullptr, &cur) != 0)
+        return;
+    // One that is already there (a sanitizer's) serves as well.
+    if (!(cur.ss_flags & SS_DISABLE) && cur.ss_size >= 16 * 1024)
+        return;
+    stack_t ss;
+    ss.ss_sp = altStack;
+    ss.ss_size = altStackSize;
+    ss.ss_flags = 0;
+    if (sigaltstack(&ss, &oldAltStack) == 0)
+        ownAltStack = true;
+}
+
+void giveBackAltStack()
+{
+    if (ownAltStack && sigaltstack(&oldAltStack, nullptr) == 0)
+        ownAltStack = false;
+}
 
 void writeAll(int fd, const char *p, std::size_t n)
 {
@@ -117,13 +146,13 @@ void onCont(int)
 
 void onTstp(int);
 
-void install(int sig, void (*handler)(int))
+void install(int sig, void (*handler)(int), int flags = SA_RESTART)
 {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = flags;
     struct sigaction old;
     sigaction(sig, &sa, &old);
     if (!installed[sig]) {
@@ -183,8 +212,9 @@ void installHandlers()
         if (cur.sa_handler != SIG_IGN)   // nohup and the like: leave it ignored
             install(sig, onQuit);
     }
+    takeAltStack();
     for (int sig : crashSignals)
-        install(sig, onCrash);
+        install(sig, onCrash, SA_ONSTACK);
     install(SIGWINCH, onWinch);
     install(SIGCONT, onCont);
     struct sigaction cur;
@@ -200,6 +230,7 @@ void removeHandlers()
             sigaction(sig, &oldActions[sig], nullptr);
             installed[sig] = false;
         }
+    giveBackAltStack();
 }
 
 void atExitRestore()
