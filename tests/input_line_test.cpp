@@ -1,6 +1,7 @@
 #include "control_fixture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -90,6 +91,12 @@ TEST_P(InputLineEdit, EditingKeys)
     EXPECT_EQ(line->curPos, c.curPos);
     EXPECT_EQ(line->selStart, c.selStart);
     EXPECT_EQ(line->selEnd, c.selEnd);
+    // The record handed out is the text and zeros, nothing left over.
+    std::string out(line->dataSize(), 'x');
+    line->getData(out.data());
+    std::string expected = c.data;
+    expected.resize(out.size(), '\0');
+    EXPECT_EQ(out, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
