@@ -2,6 +2,11 @@
 // it, the parent plays the terminal and reads what arrives.
 #include "terminal_driver.h"
 
+#define Uses_TScreen
+#include <tvision/tv.h>
+
+#include "platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +14,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -421,6 +427,50 @@ TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
         EXPECT_EQ(WTERMSIG(status), sig);
         expectRestoredAfter(c.out, before);
     }
+}
+
+// CPU time a process used, in seconds, from /proc.
+double cpuSeconds(pid_t pid)
+{
+    std::FILE *f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f)
+        return -1;
+    char buf[1024] = {};
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const char *p = std::strrchr(buf, ')');
+    if (!p || n == 0)
+        return -1;
+    unsigned long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+        return -1;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+TEST(TerminalDriver, KeyReadBlocksWhenTheTerminalCannotBePolled)
+{
+    Child c = spawn([](int rep) {
+        // poll() on the terminal and the wake-up pipe now fails (EINVAL).
+        rlimit lim;
+        getrlimit(RLIMIT_NOFILE, &lim);
+        lim.rlim_cur = 1;
+        TScreen::driver();
+        if (setrlimit(RLIMIT_NOFILE, &lim) != 0)
+            say(rep, "no limit;");
+        say(rep, "ready;");
+        dos::getch();
+        say(rep, "returned;");
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    const double before = cpuSeconds(c.pid);
+    pump(c, 1000, [] { return false; });
+    const double used = cpuSeconds(c.pid) - before;
+    kill(c.pid, SIGKILL);
+    finish(c);
+    EXPECT_EQ(c.reports, "ready;");
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, 0.3) << "spins instead of waiting";
 }
 
 // Deep enough to overflow any stack: the bound only keeps the compiler from

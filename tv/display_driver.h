@@ -29,6 +29,9 @@ public:
     // in screen cells, mouse.buttons as held or, on release, as released), or
     // evCommand cmScreenChanged when the terminal changed its size. Double
     // clicks and auto-repeat are the queue's business, not the driver's.
+    // Returns false when no input came in that time. A driver that cannot
+    // wait for input (its poll fails) still lets the time pass, so that no
+    // caller spins, readKey with its unlimited wait above all.
     virtual bool readEvent(TEvent &ev, int timeoutMs) = 0;
 
     // Shows the buffer (width x height cells, row after row) and the cursor.

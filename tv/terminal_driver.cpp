@@ -25,6 +25,9 @@
 
 namespace {
 
+// How long to sleep before trying again when poll() fails.
+const int pollRetryMs = 100;
+
 const char mouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char mouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
@@ -547,9 +550,13 @@ bool TTerminalDriver::readEvent(TEvent &ev, int timeoutMs)
         pollfd fds[2] = {{g.in, POLLIN, 0}, {g.pipeR, POLLIN, 0}};
         int r = poll(fds, 2, wait);
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+            // Cannot wait on the terminal (no memory, descriptors limited):
+            // sleep a while instead and try again, never spin.
+            if (errno != EINTR)
+                poll(nullptr, 0, wait < 0 || wait > pollRetryMs ? pollRetryMs : wait);
+            if (deadline >= 0 && nowMs() >= deadline)
+                return false;
+            continue;
         }
         if (fds[1].revents & POLLIN) {
             char drain[64];
