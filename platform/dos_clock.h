@@ -18,6 +18,15 @@ struct time {
     unsigned char ti_sec;
 };
 
+// The date, the weekday and the time from one reading of the clock. Read
+// apart, around midnight they could belong to different days.
+struct moment {
+    date d;
+    time t;
+    int weekday;   // 0 = Sunday .. 6 = Saturday
+};
+
+moment now();
 void getdate(date *d);
 void gettime(time *t);
 // Day of the week today: 0 = Sunday .. 6 = Saturday.

@@ -55,6 +55,18 @@ TEST_P(LocalZone, DateTimeAndWeekdayAreLocal)
         EXPECT_EQ(t.ti_sec, utc.tm_sec);
         EXPECT_LT(t.ti_hund, 100);
         EXPECT_EQ(wd, utc.tm_wday);   // 0 = Sunday
+
+        // All three from one reading.
+        dos::moment m = dos::now();
+        if (time(nullptr) != before)
+            continue;
+        EXPECT_EQ(m.d.da_year, d.da_year);
+        EXPECT_EQ(m.d.da_mon, d.da_mon);
+        EXPECT_EQ(m.d.da_day, d.da_day);
+        EXPECT_EQ(m.t.ti_hour, t.ti_hour);
+        EXPECT_EQ(m.t.ti_min, t.ti_min);
+        EXPECT_EQ(m.t.ti_sec, t.ti_sec);
+        EXPECT_EQ(m.weekday, wd);
         return;
     }
     FAIL() << "clock kept crossing second boundaries";
