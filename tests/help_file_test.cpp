@@ -6,11 +6,17 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace helpfix;
 
 namespace {
+
+// They own what their pointers point to: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<THelpFile> && !std::is_copy_assignable_v<THelpFile>);
+static_assert(!std::is_copy_constructible_v<THelpTopic> && !std::is_copy_assignable_v<THelpTopic>);
+static_assert(!std::is_copy_constructible_v<THelpIndex> && !std::is_copy_assignable_v<THelpIndex>);
 
 std::unique_ptr<THelpTopic> topicOf(const std::vector<std::pair<std::string, bool>> &paras)
 {
