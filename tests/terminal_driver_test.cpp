@@ -355,6 +355,23 @@ TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
     EXPECT_EQ(c.out.find('a'), std::string::npos);
 }
 
+TEST(TerminalDriver, PauseEndsAnOverlongSequence)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "ready;");
+        TEvent ev;
+        for (int got = 0; got < 4 && childDriver->readEvent(ev, 3000); ++got)
+            say(rep, describe(ev));
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    send(c, "\x1b[" + std::string(63, '5'));
+    usleep(200000);
+    send(c, "12qz");
+    finish(c);
+    EXPECT_EQ(c.reports, "ready;key 0031;key 0032;key 0071;key 007A;");
+}
+
 TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
 {
     Child c = spawn([](int rep) {

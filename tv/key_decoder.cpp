@@ -254,6 +254,8 @@ void TKeyDecoder::feed(const char *data, std::size_t n)
 
 void TKeyDecoder::flushTimeout()
 {
+    // The pause ends any sequence, the one being skipped too.
+    skipping_ = false;
     process(true);
 }
 
@@ -279,25 +281,35 @@ void TKeyDecoder::process(bool final)
     std::size_t pos = 0;
     while (pos < len_) {
         if (skipping_) {
-            // The tail of an overlong control sequence, up to its final byte.
+            // The tail of an overlong control sequence, up to its final byte
+            // ('$' ends one as it does in parseCsi).
             unsigned char b = buf_[pos];
-            if (b >= 0x20 && b <= 0x3F) {
+            if (b >= 0x20 && b <= 0x3F && b != '$') {
                 ++pos;
                 continue;
             }
             skipping_ = false;
-            if (b >= 0x40 && b <= 0x7E)
+            if (b == '$' || (b >= 0x40 && b <= 0x7E))
                 ++pos;
             continue;
         }
         Parsed out;
         std::size_t used = parseOne(buf_ + pos, len_ - pos, final, out);
-        if (used == 0) {
-            if (len_ - pos <= maxSequence)
-                break;   // waiting for the rest
-            // A sequence that long is noise: drop it, and the rest of it as it comes.
-            skipping_ = buf_[pos] == ESC && buf_[pos + 1] == '[';
-            used = skipping_ ? len_ - pos : 1;
+        if (used == 0 && len_ - pos <= maxSequence)
+            break;   // waiting for the rest
+        if (used == 0 || used > maxSequence) {
+            // Longer than any sequence we wait for: noise, whether it came
+            // whole or in parts. A control sequence loses its first
+            // maxSequence + 1 bytes and is skipped to its end; anything else
+            // its Esc, and the rest is read again.
+            if (buf_[pos] == ESC && buf_[pos + 1] == '[') {
+                skipping_ = true;
+                used = maxSequence + 1;
+            } else {
+                used = 1;
+            }
+            pos += used;
+            continue;
         }
         emit(out);
         pos += used;
