@@ -200,6 +200,15 @@ std::vector<Case> keyCases()
         {"Alt + accented letter", E + "\xC3\xA1", {K(0xA0, kbAltShift, "\xA0")}},
         {"broken UTF-8", "\xC5" "a", {C('a')}},
         {"stray continuation byte", "\x91" "a", {C('a')}},
+        // Invalid forms are no characters, however they decode.
+        {"overlong A", "\xE0\x81\x81" "b", {C('b')}},
+        {"overlong NUL", "\xE0\x80\x80" "b", {C('b')}},
+        {"two-byte overlong", "\xC1\x81" "b", {C('b')}},
+        {"surrogate", "\xED\xA0\x80" "b", {C('b')}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80" "b", {C('b')}},
+        {"lead byte F5", "\xF5\x80\x80\x80" "b", {C('b')}},
+        {"lead byte FF", "\xFF" "b", {C('b')}},
+        {"four bytes, valid, not in 852", "\xF0\x9F\x98\x80" "b", {C('b')}},
         // Mixtures and noise.
         {"keys in a row", "ab" + E + "[Ac", {C('a'), C('b'), K(kbUp), C('c')}},
         {"unknown CSI dropped", E + "[200~x", {C('x')}},

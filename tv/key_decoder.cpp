@@ -90,16 +90,6 @@ ushort stateOf(uchar mods)
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Length a UTF-8 lead byte announces, 0 for a byte that cannot start one.
-std::size_t utf8Length(unsigned char c)
-{
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c < 0xE0) return 2;
-    if (c >= 0xE0 && c < 0xF0) return 3;
-    if (c >= 0xF0 && c < 0xF5) return 4;
-    return 0;
-}
-
 } // namespace
 
 struct TKeyDecoder::Parsed {
@@ -162,9 +152,11 @@ std::size_t parsePlain(const unsigned char *p, std::size_t n, bool final, Parsed
         out.setChar(b);
         return 1;
     }
-    std::size_t len = utf8Length(b);
+    std::size_t len = codepage::utf8Length(b);
     if (len == 0)
         return 1;   // stray continuation or invalid lead byte
+    if (n >= 2 && !codepage::utf8SecondOk(b, p[1]))
+        return 1;   // overlong, surrogate or past U+10FFFF: drop the lead, reread the rest
     std::size_t have = 1;
     while (have < len && have < n) {
         if ((p[have] & 0xC0) != 0x80)
