@@ -95,7 +95,9 @@ private:
     void layout();
     long textLength() const;
     void freeParagraphs();
+    void reserveCrossRefs(int room);
 
+    int refRoom;   // entries crossRefs has room for
     int width;
     bool laidOut;
     std::vector<Line> lines;
