@@ -1,6 +1,8 @@
 #include <tvision/help.h>
 #include <tvision/scrollbar.h>
 
+#include "post_command.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -143,10 +145,7 @@ void THelpViewer::handleEvent(TEvent &event)
             clearEvent(event);
             break;
         case kbEsc:
-            event.what = evCommand;
-            event.message.command = cmClose;
-            event.message.infoPtr = nullptr;
-            putEvent(event);
+            postCommand(*this, cmClose);
             clearEvent(event);
             break;
         }
