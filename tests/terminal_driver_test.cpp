@@ -334,15 +334,21 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"vt100", 0x0F, "\x1b[m\x0f\x1b[1m", 0},                 // bold
         ColourCase{"vt100", 0x01, "\x1b[m\x0f\x1b[4m", 0}));               // underline
 
-TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
+// A child that reports the first n events it reads.
+Child spawnReader(int n)
 {
-    Child c = spawn([](int rep) {
+    return spawn([n](int rep) {
         childDriver = createTerminalDriver();
         say(rep, "ready;");
         TEvent ev;
-        for (int got = 0; got < 6 && childDriver->readEvent(ev, 3000); ++got)
+        for (int got = 0; got < n && childDriver->readEvent(ev, 3000); ++got)
             say(rep, describe(ev));
     }, "xterm-256color");
+}
+
+TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
+{
+    Child c = spawnReader(6);
     ASSERT_TRUE(waitReport(c, "ready;"));
     send(c, "\x1b[A" "a" "\x03" "\x1b[<2;5;3M\x1b[<2;5;3m");
     usleep(20000);
@@ -357,13 +363,7 @@ TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
 
 TEST(TerminalDriver, PauseEndsAnOverlongSequence)
 {
-    Child c = spawn([](int rep) {
-        childDriver = createTerminalDriver();
-        say(rep, "ready;");
-        TEvent ev;
-        for (int got = 0; got < 4 && childDriver->readEvent(ev, 3000); ++got)
-            say(rep, describe(ev));
-    }, "xterm-256color");
+    Child c = spawnReader(4);
     ASSERT_TRUE(waitReport(c, "ready;"));
     send(c, "\x1b[" + std::string(63, '5'));
     usleep(200000);
