@@ -22,19 +22,4 @@ moment now()
     return m;
 }
 
-void getdate(date *d)
-{
-    *d = now().d;
-}
-
-void gettime(time *t)
-{
-    *t = now().t;
-}
-
-int weekday()
-{
-    return now().weekday;
-}
-
 } // namespace dos

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_DOS_CLOCK_H
 #define PLATFORM_DOS_CLOCK_H
 
-// The DOS runtime's date and time calls, on the machine's local time.
+// The DOS runtime's date and time, on the machine's local time.
 
 namespace dos {
 
@@ -27,10 +27,6 @@ struct moment {
 };
 
 moment now();
-void getdate(date *d);
-void gettime(time *t);
-// Day of the week today: 0 = Sunday .. 6 = Saturday.
-int weekday();
 
 } // namespace dos
 

@@ -12,7 +12,6 @@ namespace {
 struct Probe : TNSCollection {
     using TNSCollection::TNSCollection;
     ccIndex lim() const { return limit; }
-    ccIndex del() const { return delta; }
     void setOwning(Boolean on) { shouldDelete = on; }
 };
 

@@ -260,14 +260,6 @@ bool TKeyDecoder::get(TEvent &ev)
     return true;
 }
 
-void TKeyDecoder::reset()
-{
-    len_ = 0;
-    held_ = 0;
-    skipping_ = false;
-    out_.clear();
-}
-
 void TKeyDecoder::process(bool final)
 {
     std::size_t pos = 0;

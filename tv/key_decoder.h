@@ -25,11 +25,6 @@ public:
     bool partial() const { return len_ > 0 || skipping_; }
 
     bool get(TEvent &ev);
-    bool hasEvent() const { return !out_.empty(); }
-
-    // Mouse buttons the terminal reported as held.
-    uchar heldButtons() const { return held_; }
-    void reset();
 
     struct Parsed;
 

@@ -33,7 +33,6 @@ void setCursor(TPoint where, TCursorShape shape)
 }
 
 TPoint cursorPos() { return theCursor; }
-TCursorShape cursorShape() { return theShape; }
 
 } // namespace tvscreen
 
@@ -47,11 +46,6 @@ TDisplayDriver &TScreen::driver()
 void TScreen::setDriver(TDisplayDriver *d)
 {
     theDriver.reset(d);
-}
-
-Boolean TScreen::hasDriver()
-{
-    return theDriver != nullptr;
 }
 
 void TScreen::adaptToDriverSize()

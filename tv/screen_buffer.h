@@ -10,7 +10,6 @@ namespace tvscreen {
 TScreenCell *cells();   // TScreen::screenWidth x TScreen::screenHeight, row after row
 void setCursor(TPoint where, TCursorShape shape);
 TPoint cursorPos();
-TCursorShape cursorShape();
 
 } // namespace tvscreen
 
