@@ -22,8 +22,7 @@ const char *const secondsMessage = "Másodperc értéke nem megfelelő";
 
 std::string clockText()
 {
-    dos::time t;
-    dos::gettime(&t);
+    const dos::time t = dos::now().t;
     char b[8];
     std::snprintf(b, sizeof b, "%2d:%02d", t.ti_hour % 24, t.ti_min % 60);
     return b;
