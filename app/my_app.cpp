@@ -16,9 +16,10 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "app/formcmds.h"
+#include "data/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "data/list_dialog.h"
 #include "platform/cp852_literal.h"
 
 short helpActive = 0;
@@ -192,6 +193,15 @@ void TMyApp::idle()
 // The serial port is configured by the controller link.
 void TMyApp::loadConfig() {}
 
-// The program list and the controller dialog are opened here once they exist.
-void TMyApp::editor() {}
+void TMyApp::editor()
+{
+    TListDialog *d = new TListDialog("Szerkesztés"_cp);
+    d->helpCtx = 0;
+    if (TView *v = validView(d)) {
+        deskTop->execView(v);
+        destroy(v);
+    }
+}
+
+// The controller dialog is opened here once it exists.
 void TMyApp::mikrokontrol() {}

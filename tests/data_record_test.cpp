@@ -130,9 +130,11 @@ TEST(Record, ChecksumsCoverDifferentBytes)
     EXPECT_EQ(crc_vizsgal(r.data()), 0);
 }
 
-TEST(Record, MasterTableStartsEmpty)
+TEST(Record, MasterTableStartsWithTheFiftyEmptySlots)
 {
     EXPECT_EQ(init_read, 0);
+    for (int i = 0; i < programszam; ++i)
+        EXPECT_EQ(Record(std::to_array(SerData[i])), empty(i + 1)) << "slot " << i + 1;
     EXPECT_EQ(TDp, &SerData[0][0]);
     EXPECT_EQ(sizeof SerData, 900u);
     // The transfers walk the table 18 bytes at a time from TDp.
