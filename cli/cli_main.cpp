@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "no_terminal.h"
 #include "usage.h"
 
 namespace {
@@ -16,6 +17,7 @@ bool sugo_kapcsolo(const std::string &a) { return a == "-h" || a == "--help"; }
 
 int cliMain(int argc, char *argv[])
 {
+    terminal_nelkul();
     if (argc < 2)
         return hasznalati_hiba("hiányzik a parancs");
     const std::string elso = argv[1];

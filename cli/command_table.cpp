@@ -5,6 +5,7 @@ namespace {
 constexpr KapcsoloLeiras list_kapcsolok[] = {{"--csv", false}};
 constexpr Parancs tabla[] = {
     {"list", list_kapcsolok, 0, 1, parancs_list},
+    {"diff", {}, 2, 2, parancs_diff},
 };
 
 } // namespace

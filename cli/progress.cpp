@@ -30,10 +30,8 @@ void Haladas::folyamatban(int sorszam, std::string_view allapot)
         rajzol(sorszam, allapot);
 }
 
-void Haladas::kesz(int sorszam, std::string_view allapot)
+void Haladas::sor(int sorszam, std::string_view allapot)
 {
-    if (kesz_ < osszes_)
-        ++kesz_;
     if (terminal_) {
         rajzol(sorszam, allapot);
         return;
@@ -41,6 +39,18 @@ void Haladas::kesz(int sorszam, std::string_view allapot)
     std::fprintf(f_, "%s: %2d. program: %.*s\n", cim_.c_str(), sorszam, int(allapot.size()),
                  allapot.data());
     std::fflush(f_);
+}
+
+void Haladas::esemeny(int sorszam, std::string_view allapot)
+{
+    sor(sorszam, allapot);
+}
+
+void Haladas::kesz(int sorszam, std::string_view allapot)
+{
+    if (kesz_ < osszes_)
+        ++kesz_;
+    sor(sorszam, allapot);
 }
 
 void Haladas::vege()

@@ -18,6 +18,9 @@ public:
 
     // The slot is being worked on; shown on a terminal only.
     void folyamatban(int sorszam, std::string_view allapot);
+    // Something worth a line of its own that does not finish the slot (a
+    // damaged reply asked again).
+    void esemeny(int sorszam, std::string_view allapot);
     // The slot is done, with this outcome.
     void kesz(int sorszam, std::string_view allapot);
     // Ends the bar's line, so that what is written next starts on its own.
@@ -27,6 +30,7 @@ public:
 
 private:
     void rajzol(int sorszam, std::string_view allapot);
+    void sor(int sorszam, std::string_view allapot);
 
     std::string cim_;
     int osszes_;
