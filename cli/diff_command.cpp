@@ -53,10 +53,14 @@ int parancs_diff(const Argumentumok &a)
         if (!f1.elfogadva[j] || !f2.elfogadva[j])
             continue;
         const unsigned char *r1 = f1.rekordok[j], *r2 = f2.rekordok[j];
-        if (std::memcmp(r1, r2, rekordhossz) == 0)
+        const std::string s1 = sor_cp852(r1), s2 = sor_cp852(r2);
+        // A slot differs where the list or the controller sees it differ: its
+        // line or its controller bytes. An edited byte that neither shows
+        // (the repeat count of an empty slot, which a read-back leaves 0) is
+        // no difference.
+        if (s1 == s2 && std::memcmp(r1 + rec::sstart, r2 + rec::sstart, rekordhossz - rec::sstart) == 0)
             continue;
         elter = true;
-        const std::string s1 = sor_cp852(r1), s2 = sor_cp852(r2);
         par(s1, s2);
         // Records that differ only where the line does not look: the bytes say how.
         if (s1 == s2)

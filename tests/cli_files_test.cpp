@@ -228,6 +228,19 @@ TEST_F(CliDiff, DifferenceTheLineDoesNotShowGivesTheBytes)
     EXPECT_NE(l[1].find("05 08 00 00 00 00 00 00 01 00 2D 00 2D 00 01 00 00 5B"), std::string::npos) << l[1];
 }
 
+TEST_F(CliDiff, BytesNeitherTheLineNorTheControllerSeesAreNoDifference)
+{
+    // An empty slot read back from the controller has repeat count 0, the
+    // list's empty slot 1: the same slot to everyone who looks.
+    Record readBack = emptySlot(9);
+    readBack[8] = 0;
+    writeFile(dir / "a.dat", programFile({{3, slot3}}));
+    writeFile(dir / "b.dat", programFile({{3, slot3}, {9, readBack}}));
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(CliDiff, DamagedSlotIsTroubleButTheRestIsCompared)
 {
     std::string a = programFile({{3, slot3}, {7, slot7}});
