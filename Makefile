@@ -33,7 +33,7 @@ asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: build
-	cd $(BUILD) && ./ora
+	tools/run_with_sim.sh $(BUILD)
 
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
