@@ -210,13 +210,12 @@ bool program()
     cfsetospeed(&t, speed_t(baud[speed][1]));
     RS_asked = t;
 
+    // The C library may call a setting the kernel changed a failure (the
+    // parity on a pseudo-terminal): what the device reports back decides.
+    const int refusal = tcsetattr(RS_fd, TCSANOW, &t) == 0 ? 0 : errno;
     termios got;
-    if (tcsetattr(RS_fd, TCSANOW, &t) != 0) {
-        setError(LineFault::refused, errno, RS_device);
-        return false;
-    }
     if (tcgetattr(RS_fd, &got) != 0 || !accepted(t, got, isPseudoTerminal(RS_fd))) {
-        setError(LineFault::refused, 0, RS_device);
+        setError(LineFault::refused, refusal, RS_device);
         return false;
     }
     // What arrived before is no answer to anything we will send.
