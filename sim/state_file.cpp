@@ -63,10 +63,20 @@ std::vector<std::string_view> words(std::string_view line)
 
 bool readWhole(const std::string &path, std::string &text, bool &missing, std::string &error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in its place cannot hold the start up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        missing = errno == ENOENT;
-        error = "cannot read the state file " + path + ": " + std::strerror(errno);
+        const int code = errno;
+        error = "cannot read the state file " + path + ": " + std::strerror(code);
+        if (code == ENOENT) {
+            // A first run: the file is made at the first save, so its
+            // folder must be there.
+            const std::filesystem::path p(path);
+            std::error_code ec;
+            missing = std::filesystem::is_directory(p.has_parent_path() ? p.parent_path() : ".", ec);
+            if (!missing)
+                error = "the folder of the state file " + path + " does not exist";
+        }
         return false;
     }
     struct stat st{};

@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -465,11 +466,14 @@ TEST_F(SimTest, SeepromWriteEchoesThenReportsWrittenAndVerified)
     Sim sim(dir, {});   // paced, with the EEPROM's write time
     Port port(sim.path);
     EXPECT_EQ(sendFrame(port, programFrame(1)), Bytes{0xFE});
-    EXPECT_EQ(sendFrame(port, seepromFrame(1)), Bytes{0x01});
-    const auto echoed = Clock::now();
+    EXPECT_EQ(port.exchange({0x01}, 1), Bytes{0x01});
+    const auto sent = Clock::now();
+    EXPECT_EQ(port.exchange(seepromFrame(1), 1), Bytes{0x01});
     EXPECT_EQ(port.receive(1), Bytes{0x89});
-    EXPECT_GE(Clock::now() - echoed, 30ms);
+    // 18 bytes at 2.5 ms, then the write itself.
+    EXPECT_GE(Clock::now() - sent, 80ms);
     EXPECT_EQ(port.receive(1), Bytes{0x9A});
+    EXPECT_GE(Clock::now() - sent, 100ms);
 
     // Frames the controller cannot take get no answer.
     Bytes badSum = seepromFrame(2);
@@ -769,6 +773,8 @@ TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
         {{"--device", "/nonexistent/tty"}, "cannot open /nonexistent/tty"},
         {{"--device", "/dev/null"}, "/dev/null is not a serial device"},
         {{"--log", "/nonexistent/dir/log"}, "cannot write the log /nonexistent/dir/log"},
+        {{"--link", "/"}, "/ exists and is not a symbolic link"},
+        {{"--link", "x", "--device", "/dev/null"}, "--link is for the pseudo-terminal"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -820,11 +826,15 @@ TEST(SimCommandLine, BadStateFileGetsAMessageAndStatus2)
         EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
         EXPECT_EQ(readFile(state), c.content);   // never rewritten
     }
-    // A folder where the file should be.
+    // Not a file, or nowhere to keep one.
     TempDir dir;
-    const Finished f = runToEnd(dir, {"--state", dir.path.string()});
-    EXPECT_EQ(f.status, 2);
-    EXPECT_NE(f.err.find("is not a state file"), std::string::npos) << f.err;
+    mkfifo((dir.path / "fifo").c_str(), 0600);
+    for (const fs::path &where : {dir.path, dir.path / "fifo", dir.path / "none" / "state"}) {
+        SCOPED_TRACE(where);
+        const Finished f = runToEnd(dir, {"--state", where.string()});
+        EXPECT_EQ(f.status, 2);
+        EXPECT_NE(f.err.find(where.string()), std::string::npos) << f.err;
+    }
 }
 
 }   // namespace
