@@ -2,12 +2,13 @@
 SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan run test clean
+.PHONY: all deps build asan clang run test valgrind clean
 
 all: build
 
@@ -32,6 +33,13 @@ build: deps $(BUILD)/Makefile
 asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The tree also builds warning-free with clang.
+$(CLANG_BUILD)/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+clang: deps $(CLANG_BUILD)/Makefile
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
 run: build
 	tools/run_with_sim.sh $(BUILD)
 
@@ -39,5 +47,16 @@ test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
+# The unit tests (not the end-to-end scripts) under valgrind, side by side;
+# a test's log is kept only when it fails.
+VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
+
+valgrind: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES=valgrind
+	@cd $(BUILD) && failed=$$(ls *_test | xargs -P $(JOBS) -I{} sh -c \
+	  'ORA_SOURCE_DIR=$(CURDIR) ORA_BUILD_DIR=$$PWD $(VALGRIND) ./{} > {}.valgrind.log 2>&1 && rm -f {}.valgrind.log || echo {}'); \
+	if [ -n "$$failed" ]; then echo "failed under valgrind:" $$failed "(logs: $(BUILD)/TEST.valgrind.log)"; exit 1; fi; \
+	echo "valgrind: every unit test ran clean"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)

@@ -24,8 +24,6 @@
 #include "link/serial_config.h"
 #include "platform/cp852_literal.h"
 
-short helpActive = 0;
-
 namespace {
 
 // Entries 64-71 serve the help window.
@@ -108,31 +106,28 @@ void TMyApp::getEvent(TEvent &event)
     // with it the moves and the releases of every button pressed for it, until
     // all of them are up: a two-button click leaks neither of its releases. A
     // left click already under way keeps its own release.
-    static uchar held = 0;      // buttons down
-    static uchar dropped = 0;   // those of them pressed for a dropped click
-
     TApplication::getEvent(event);
     switch (event.what) {
     case evMouseDown:
         if (event.mouse.buttons != mbLeftButton) {
-            dropped |= uchar(event.mouse.buttons & ~held);
+            mouseDropped |= uchar(event.mouse.buttons & ~mouseHeld);
             event.what = evNothing;
         }
-        held = event.mouse.buttons;
+        mouseHeld = event.mouse.buttons;
         break;
     case evMouseUp: {
         const uchar released = event.mouse.buttons;
-        held &= uchar(~released);
-        if (dropped && !(released & ~dropped))
+        mouseHeld &= uchar(~released);
+        if (mouseDropped && !(released & ~mouseDropped))
             event.what = evNothing;
-        dropped &= uchar(~released);
+        mouseDropped &= uchar(~released);
         break;
     }
     case evMouseMove:
     case evMouseAuto:
-        held = event.mouse.buttons;
-        dropped &= held;
-        if (dropped && !(held & ~dropped))
+        mouseHeld = event.mouse.buttons;
+        mouseDropped &= mouseHeld;
+        if (mouseDropped && !(mouseHeld & ~mouseDropped))
             event.what = evNothing;
         break;
     }

@@ -5,6 +5,7 @@
 
 #include "editor/edit_dialog.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "data/error_texts.h"
@@ -16,32 +17,58 @@ using namespace rec;
 namespace {
 
 struct Ido {
-    int ora = -1, perc = -1;
-    int olvasott = 0;   // numbers the format found: 0, 1 or 2
+    int ora = 0, perc = 0;
+    bool van_ora = false, van_perc = false;
 };
 
-// "%d:%d" on a field's text. The fields hold at most six characters, so no
-// number can overflow.
+// One number as %d reads it: blanks skipped, a sign, at least one digit. The
+// fields hold at most six characters, so no number can overflow.
+bool szam(const char *&p, int &v)
+{
+    const char *q = p;
+    while (std::isspace(static_cast<unsigned char>(*q)))
+        ++q;
+    const bool negativ = *q == '-';
+    if (*q == '-' || *q == '+')
+        ++q;
+    if (!std::isdigit(static_cast<unsigned char>(*q)))
+        return false;
+    v = 0;
+    while (std::isdigit(static_cast<unsigned char>(*q)))
+        v = v * 10 + (*q++ - '0');
+    if (negativ)
+        v = -v;
+    p = q;
+    return true;
+}
+
+// "hour:minute" as "%d:%d" reads it, text after it ignored; a number the
+// text does not hold is missing, the minute also when the hour is.
 Ido beolvas(TInputLine *mezo)
 {
     char szoveg[16] = {};
     mezo->getData(szoveg);
     Ido t;
-    t.olvasott = std::sscanf(szoveg, "%d:%d", &t.ora, &t.perc);
-    if (t.olvasott < 0)
-        t.olvasott = 0;
+    const char *p = szoveg;
+    t.van_ora = szam(p, t.ora);
+    while (!t.van_ora && *p && *p != ':')
+        ++p;   // no hour: the minutes may still follow the colon
+    if (*p == ':') {
+        ++p;
+        t.van_perc = szam(p, t.perc);
+    }
     return t;
 }
 
 // A missing number is as wrong as one out of range.
 bool rossz_ora(const Ido &t)
 {
-    return t.olvasott < 1 || t.ora < 0 || t.ora > 23;
+    return !t.van_ora || t.ora < 0 || t.ora > 23;
 }
 
 bool rossz_perc(const Ido &t)
 {
-    return t.olvasott < 2 || t.perc < 0 || t.perc > 59;
+    return !t.van_perc || t.perc < 0 || t.perc > 59;
 }
 
 void ido_szovege(TInputLine *mezo, int ora, int perc)
@@ -97,8 +124,9 @@ int TEditDialog::idozites()
 {
     char szoveg[16] = {};
     idozit->getData(szoveg);
+    const char *p = szoveg;
     int mp = 0;
-    if (std::sscanf(szoveg, "%d", &mp) != 1 || mp < 1 || mp > 59) {
+    if (!szam(p, mp) || mp < 1 || mp > 59) {
         messageBox(errortext[3], mfError | mfOKButton);
         return 2;
     }

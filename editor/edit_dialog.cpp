@@ -170,8 +170,7 @@ void TEditDialog::bekapcsolasi_nap()
         // Both times become the current minute of the new day.
         r[skinap] = r[sbenap];
         fr(kinap, nap[r[skinap]]);
-        dos::time most;
-        dos::gettime(&most);
+        const dos::time most = dos::now().t;
         char buf[8] = "       ";
         std::snprintf(buf, sizeof buf, "%2x:%02x", unsigned(bcd(most.ti_hour) & 0xFF),
                       unsigned(bcd(most.ti_min) & 0xFF));

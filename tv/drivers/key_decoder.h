@@ -20,15 +20,11 @@ public:
     // No byte came for escTimeoutMs: whatever waits is decided now (a lone
     // Esc is kbEsc, Esc + O is Alt+O, an unfinished sequence is dropped).
     void flushTimeout();
-    // True while bytes wait for more (then flushTimeout() is due after the pause).
-    bool partial() const { return len_ > 0; }
+    // True while bytes wait for more, or an overlong sequence is being
+    // skipped (then flushTimeout() is due after the pause).
+    bool partial() const { return len_ > 0 || skipping_; }
 
     bool get(TEvent &ev);
-    bool hasEvent() const { return !out_.empty(); }
-
-    // Mouse buttons the terminal reported as held.
-    uchar heldButtons() const { return held_; }
-    void reset();
 
     struct Parsed;
 

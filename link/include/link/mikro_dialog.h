@@ -27,7 +27,7 @@ public:
     // The dialog whose operation is running, null between operations: the
     // transfers take their colours (getColor 1, 2, 3) and their progress
     // window's place from it.
-    static mikroDialog *current;
+    static mikroDialog *running;
 };
 
 // The dialog as the application opens it: "Mikrogép", its seven buttons,
