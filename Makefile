@@ -8,7 +8,7 @@ DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan clang run test valgrind clean
+.PHONY: all deps build asan clang run test bench valgrind clean
 
 all: build
 
@@ -46,6 +46,10 @@ run: build
 test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+
+# Transfer times against the simulator at line speed, next to the line's limit.
+bench: build
+	cd $(BUILD) && ORA_BUILD_DIR=$$PWD ./transfer_bench
 
 # The unit tests (not the end-to-end scripts) under valgrind, side by side;
 # a test's log is kept only when it fails.

@@ -1,6 +1,6 @@
 #include "link/clock_frame.h"
 
-#include "bcd.h"
+#include "data/conversions.h"
 #include "data/record.h"
 
 void ora_keret(unsigned char *keret, const ora_adat &t)
@@ -11,7 +11,7 @@ void ora_keret(unsigned char *keret, const ora_adat &t)
     unsigned sum = 0;
     keret[0] = ORA_JEL;
     for (int i = 0; i < 7; ++i) {
-        keret[1 + i] = bcd_bajt(ertekek[i]);
+        keret[1 + i] = static_cast<unsigned char>(hex(ertekek[i]));
         sum += keret[1 + i];
     }
     keret[8] = static_cast<unsigned char>(sum);

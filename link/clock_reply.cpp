@@ -1,6 +1,6 @@
 #include "link/clock_reply.h"
 
-#include "bcd.h"
+#include "data/conversions.h"
 
 bool ora_valasz(unsigned char *ido, const int *eredmeny)
 {
@@ -15,9 +15,10 @@ bool ora_valasz(unsigned char *ido, const int *eredmeny)
 
 int honap_index(unsigned char honap)
 {
-    if (!bcd_ervenyes(honap))
+    // Only both nibbles decimal: dec would turn 0x0A into 10 as well.
+    if ((honap >> 4) > 9 || (honap & 0x0F) > 9)
         return -1;
-    const int h = bcd_ertek(honap);
+    const int h = dec(int(honap));
     return h >= 1 && h <= 12 ? h - 1 : -1;
 }
 

@@ -1,6 +1,8 @@
 #include "link/program_frame.h"
 
-#include "bcd.h"
+#include <initializer_list>
+
+#include "data/conversions.h"
 #include "data/record.h"
 #include "link/frame_checksum.h"
 
@@ -15,10 +17,8 @@ void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
     k[sno] = static_cast<unsigned char>(index);
     if (k[sbenap] == 8)
         k[sbenap] = 0xFF;
-    k[sbeora] = bcd_bajt(rekord[sbeora]);
-    k[sbeperc] = bcd_bajt(rekord[sbeperc]);
-    k[skiora] = bcd_bajt(rekord[skiora]);
-    k[skiperc] = bcd_bajt(rekord[skiperc]);
+    for (int i : {sbeora, sbeperc, skiora, skiperc})
+        k[i] = static_cast<unsigned char>(bcd(rekord[i]));
     crc(k);
 
     for (int i = 0; i < rekordhossz; ++i)

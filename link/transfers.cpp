@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "data/empty_slot.h"
 #include "data/master_table.h"
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
@@ -30,15 +29,15 @@ unsigned char sajatPuffer[rekordhossz];
 
 unsigned char *puffer()
 {
-    return mikroDialog::current ? mikroDialog::current->puffer : sajatPuffer;
+    return mikroDialog::running ? mikroDialog::running->puffer : sajatPuffer;
 }
 
 // Colours 1, 2 and 3 of the controller dialog; the grey dialog's own when
 // there is none.
 ushort szin(int n)
 {
-    if (mikroDialog::current)
-        return mikroDialog::current->getColor(ushort(n));
+    if (mikroDialog::running)
+        return mikroDialog::running->getColor(ushort(n));
     static const ushort szurke[] = {0x70, 0x70, 0x7F, 0x7A};
     return szurke[n];
 }
@@ -84,13 +83,13 @@ class Ablak : public atvitel_kijelzo {
 public:
     Ablak() : w(openInfoView())
     {
-        if (mikroDialog::current)
-            mikroDialog::current->infoView = w;
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = w;
     }
     ~Ablak() override
     {
-        if (mikroDialog::current)
-            mikroDialog::current->infoView = nullptr;
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = nullptr;
         closeInfoView(w);
     }
     Ablak(const Ablak &) = delete;
@@ -159,17 +158,6 @@ bool kapcsolat(Ablak &a, muvelet m)
     return true;
 }
 
-// Until the program list has been opened SerData holds no programs; what
-// goes out, and what the list shows once the send has marked the table as
-// held, are then the empty slots the list would make.
-void uresTablaHaNincsProgram()
-{
-    if (init_read != 0)
-        return;
-    for (int i = 0; i < programszam; ++i)
-        ures_rekord(SerData[i], i + 1);
-}
-
 } // namespace
 
 int read_date()
@@ -205,7 +193,6 @@ int write_prog()
                    "\x03" "Folytassam ?"_cp,
                    mfConfirmation | mfOKButton | mfCancelButton) == cmCancel)
         return -1;
-    uresTablaHaNincsProgram();
 
     Ablak a;
     if (!kapcsolat(a, muvelet::kuldes))

@@ -99,9 +99,9 @@ TEST_F(ClockTransfer, SetWithoutAcknowledgementReportsAndStillReturnsZero)
 {
     startSim({"--bad-ack"});
     const size_t box = answerBox();
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_date(), 0);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows("Hiba történt az adatátvitel során")) << seen(box).text();
 }
@@ -114,11 +114,13 @@ TEST_F(ClockTransfer, NoControllerAnswers)
         run(command);
         EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
         EXPECT_TRUE(seen(box).shows(" Timeout!")) << seen(box).text();
-        EXPECT_TRUE(seen(box).shows(" Ellenőrizze a helyes öszzeköttetést!")) << seen(box).text();
+        // The box breaks the long line at a blank.
+        EXPECT_TRUE(seen(box).shows("Ellenőrizze a helyes")) << seen(box).text();
+        EXPECT_TRUE(seen(box).shows("öszzeköttetést!")) << seen(box).text();
     }
     // Nothing but synchronisation bytes went out.
     for (const std::string &f : received())
-        EXPECT_TRUE(f == "0B" || f == "01") << f;
+        EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << f;
 }
 
 TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
@@ -135,7 +137,7 @@ TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
     run(cmOraallit);
     EXPECT_EQ(dos::kbhit(), 0);
     for (const std::string &f : received())
-        EXPECT_TRUE(f == "0B" || f == "01") << "sent after the stop: " << f;
+        EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << "sent after the stop: " << f;
 }
 
 } // namespace

@@ -86,13 +86,16 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     start();
     d->key(kbF6);
     d->then([] { init_read = 0; });
-    d->key(kbAltK);   // "Vezérlô adatok ~k~iolvasása"
+    d->key(kbAltK);   // "Vezérlô adatok ~k~iolvasása": nothing answers on COM2,
+    d->key('x');      // so stop the connection
+    d->key(kbEnter);  // and close the progress window
     d->then([&] {
         initAfter[0] = init_read;
         SerData[6][rec::sbenap] = 3;   // a program of the operator's
         init_read = 0;
     });
     d->key(kbAltE);   // "Adatok S~E~EPROM-ba"
+    d->key(kbEsc);    // cancelled at the question
     d->then([&] {
         initAfter[1] = init_read;
         std::memcpy(slot7, SerData[6], rekordhossz);

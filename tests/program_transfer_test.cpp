@@ -114,7 +114,7 @@ TEST_F(ProgramTransfer, SendGoesOutAsFiftyProgramFrames)
     const std::vector<std::string> rx = received();
     ASSERT_FALSE(rx.empty());
     EXPECT_EQ(rx.front(), "0D");
-    EXPECT_EQ(countReceived("01"), 50 + (frames[1].substr(0, 2) == "01"));
+    EXPECT_EQ(countReceived("01"), 50);
     EXPECT_EQ(serData(3), before3);
     EXPECT_EQ(init_read, 1);
 
@@ -133,11 +133,10 @@ TEST_F(ProgramTransfer, SendGoesOutAsFiftyProgramFrames)
     EXPECT_TRUE(number[0] == ' ' && number.find('.') != std::string::npos) << number;
 }
 
-TEST_F(ProgramTransfer, ATableNeverFilledGoesOutAsEmptySlots)
+TEST_F(ProgramTransfer, TableOfStartUpGoesOutAsEmptySlots)
 {
     startSim({});
-    std::memset(SerData, 0, sizeof SerData);
-    init_read = 0;
+    init_read = 0;   // as at start-up: the table holds the empty slots
     answerBox();
     run(cmDataallit);
     const std::vector<std::string> frames = framesReceived();
@@ -162,9 +161,9 @@ TEST_F(ProgramTransfer, UnacknowledgedFramesAreReportedBeforeTheWindowCloses)
         windowOpen = dialog->infoView != nullptr;
         return TheTopView != nullptr;
     });
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_prog(), 0);   // all 50 were processed
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(windowOpen);
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
@@ -209,7 +208,7 @@ TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)
     EXPECT_EQ(serData(3), slot3());
     EXPECT_EQ(init_read, 1);
     for (const std::string &f : received())
-        EXPECT_EQ(f, "0D");
+        EXPECT_TRUE(onlyBytes(f, {"0D"})) << f;
 }
 
 TEST_F(ProgramTransfer, KeyDuringTheConnectionIsAUserStop)
@@ -238,9 +237,9 @@ TEST_F(ProgramTransfer, KeyDuringTheSendEndsItWithTheErrorBox)
     // Pressed while the frames go out: the next synchronisation stops.
     answer([this] { return TheTopView == nullptr && framesReceived().size() >= 5; }, 'x');
     const size_t box = answerBox();
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_prog(), -1);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
     EXPECT_LT(framesReceived().size(), 50u);
     EXPECT_EQ(init_read, 0);
@@ -258,7 +257,7 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     startSim({"--bad-start", "4"});
     putSlot(timedSlot20());
     init_read = 0;
-    const size_t progress = watchWindow("Rendben ");
+    const size_t progress = watchWindow("Program olvasás.");
     run(cmDatatolt);
 
     const Record want3 = {0x03, 0x01, 0x08, 0x1E, 0x01, 0x11, 0x2D, 0x01, 0x03,
@@ -287,10 +286,14 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     }
     EXPECT_EQ(received(), want);
 
+    // The window while a slot is being read: the slot number 1-50.
     const Snapshot &w = seen(progress);
+    ASSERT_TRUE(w.taken);
     EXPECT_EQ(windowText(w, 18, 1, 16), "Program olvasás.") << w.text();
-    EXPECT_EQ(windowText(w, 24, 3, 8), "Rendben ");
+    EXPECT_EQ(windowText(w, 24, 3, 8), "olvasás ");
     EXPECT_EQ(windowAttr(w, 24, 3), colour2);
+    const std::string number = windowText(w, 10, 3, 3);
+    EXPECT_TRUE(number == " 1." || number == " 2.") << number;
 }
 
 TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
@@ -320,7 +323,7 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
             EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
             EXPECT_EQ(serData(20), timedSlot20()) << "a read that ends early leaves the table";
             EXPECT_EQ(serData(3)[sbenap], 8);
-            EXPECT_EQ(countReceived("88"), 2);
+            EXPECT_EQ(countReceived("88"), 1);
             EXPECT_EQ(countReceived("89"), 0);
         }
         EXPECT_EQ(init_read, 1);
@@ -336,9 +339,9 @@ TEST_F(ProgramTransfer, KeyDuringTheReadIsAUserStop)
     putSlot(timedSlot20());
     pressWhenReceived("94", 1, 'x');
     const size_t stop = answerWindow("Felhasználói megállítás");
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(read_prog(), -1);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
     EXPECT_EQ(serData(20), timedSlot20());
     EXPECT_EQ(dos::kbhit(), 0);
     EXPECT_EQ(countReceived("B1"), 0);

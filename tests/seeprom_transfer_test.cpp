@@ -25,9 +25,9 @@ TEST_F(SeepromTransfer, EverySlotWrittenAndVerified)
     init_read = 0;
     const size_t question = answerBox();
     const size_t writing = watchWindow("Beírás....");
-    mikroDialog::current = dialog;
+    mikroDialog::running = dialog;
     EXPECT_EQ(write_seeprom(), 0);
-    mikroDialog::current = nullptr;
+    mikroDialog::running = nullptr;
 
     EXPECT_TRUE(seen(question).shows("A SEEPROM-ban lévő adatok törlődnek")) << seen(question).text();
     EXPECT_TRUE(seen(question).shows("Folytassam ?"));
@@ -49,13 +49,11 @@ TEST_F(SeepromTransfer, EverySlotWrittenAndVerified)
 TEST_F(SeepromTransfer, DialogMarksTheTableHeldWhateverTheOutcome)
 {
     startSim({});
-    std::memset(SerData, 0, sizeof SerData);
     init_read = 0;
     answerBox(kbEsc);
     run(cmSEEPROM);
     EXPECT_TRUE(received().empty()) << "a cancelled question sends nothing";
     EXPECT_EQ(init_read, 1);
-    EXPECT_EQ(SerData[4][1], 8) << "and the list then shows empty slots";
 }
 
 TEST_F(SeepromTransfer, NeverEchoingControllerGetsSlotZeroSixTimes)

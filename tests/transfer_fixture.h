@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ struct Snapshot {
         return t;
     }
     bool shows(const std::string &utf8) const { return text().find(utf8) != std::string::npos; }
-    uchar attr(int x, int y) const { return attrs.at(y).at(x); }
+    uchar attr(int x, int y) const { return taken ? attrs.at(y).at(x) : 0; }
     // Columns x .. x+n-1 of row y, in UTF-8.
     std::string at(int x, int y, int n) const;
 };
@@ -71,8 +72,7 @@ protected:
         dialog = createMikroDialog();
         TProgram::deskTop->insert(dialog);
         ASSERT_FALSE(dir.path().empty());
-        for (int i = 0; i < programszam; ++i)
-            ures_rekord(SerData[i], i + 1);
+        ures_tabla();
         init_read = 1;
     }
 
@@ -80,6 +80,8 @@ protected:
     {
         rsclose();
         sim.stop();
+        if (HasFailure())
+            std::fprintf(stderr, "simulator log:\n%s\n", sim.log().c_str());
         unsetenv("ORA_COM2");
         EXPECT_EQ(next, answers.size()) << "answers left unused: the operation did not open what was expected";
         TObject::destroy(dialog);
@@ -87,13 +89,16 @@ protected:
         HeadlessApp::TearDown();
         MsgBoxText::errorText = savedError;
         MsgBoxText::confirmText = savedConfirm;
-        std::memset(SerData, 0, sizeof SerData);
+        ures_tabla();   // the table as at start-up
         init_read = 0;
     }
 
-    // Starts the simulator with these switches and puts the line on it.
-    void startSim(const std::vector<std::string> &switches, int speed = 4)
+    // Starts the simulator with these switches and puts the line on it, both
+    // ends at the speed of index `speed`, 8 bits, 1 stop bit, no parity.
+    void startSim(std::vector<std::string> switches, int speed = 4)
     {
+        static const char *const speeds[] = {"600", "1200", "2400", "4800", "9600"};
+        switches.insert(switches.end(), {"--speed", speeds[speed], "--format", "8N1"});
         const std::string why = sim.start(switches);
         ASSERT_EQ(why, "");
         sim.attach(speed);
@@ -137,17 +142,20 @@ protected:
         return answer([this, text] { return TheTopView == nullptr && screenNow().find(text) != std::string::npos; },
                       key);
     }
-    // A key pressed once the simulator has received `frame` `times` times
-    // (hex as it logs it, "0D"), outside any box.
-    size_t pressWhenReceived(const std::string &frame, int times, ushort key)
+    // A key pressed once the simulator has received the byte (hex, "0D")
+    // `times` times, outside any box. Bytes are counted wherever the
+    // simulator logged them: it may take resent synchronisation bytes for
+    // the start of a frame.
+    size_t pressWhenReceived(const std::string &byte, int times, ushort key)
     {
         return answer(
-            [this, frame, times] {
+            [this, byte, times] {
                 if (TheTopView != nullptr)
                     return false;
                 int n = 0;
                 for (const std::string &f : sim.received())
-                    n += f == frame;
+                    for (size_t i = 0; i + 2 <= f.size(); i += 3)
+                        n += f.compare(i, 2, byte) == 0;
                 return n >= times;
             },
             key);
@@ -216,7 +224,7 @@ private:
         }
         // Nothing to give: a keyboard test finds no key. A wait that no
         // answer will end fails the test instead of hanging it.
-        if (Clock::now() - lastProgress > std::chrono::seconds(90)) {
+        if (Clock::now() - lastProgress > std::chrono::seconds(30)) {
             ADD_FAILURE() << "the operation waits and no answer fits; screen:\n" << drv->text();
             stalled = true;
             drv->key(kbEsc);
@@ -230,6 +238,8 @@ private:
 
 inline std::string Snapshot::at(int x, int y, int n) const
 {
+    if (!taken)
+        return "(not seen)";
     // Rows are UTF-8: walk characters, not bytes.
     const std::string &r = rows.at(y);
     std::string out;
@@ -249,6 +259,19 @@ inline std::string Snapshot::at(int x, int y, int n) const
         ++col;
     }
     return out;
+}
+
+// True when every byte of a logged frame ("01 01") is one of `allowed`.
+inline bool onlyBytes(const std::string &frame, std::initializer_list<const char *> allowed)
+{
+    for (size_t i = 0; i + 2 <= frame.size(); i += 3) {
+        bool ok = false;
+        for (const char *a : allowed)
+            ok = ok || frame.compare(i, 2, a) == 0;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Bytes as the simulator logs them: "02 01 08".
