@@ -1,5 +1,7 @@
 #include "cli/cli_main.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "no_terminal.h"
+#include "text_out.h"
 #include "usage.h"
 
 namespace {
@@ -59,5 +62,12 @@ int cliMain(int argc, char *argv[])
         return hasznalati_hiba(
             (std::string(parancs->nev) + ": fölösleges argumentum: " + a.operandusok[std::size_t(parancs->max_operandus)])
                 .c_str());
-    return parancs->futtat(a);
+    const int kilepes = parancs->futtat(a);
+    // Output that did not arrive (a full disk, a closed pipe's reader gone
+    // with an error) is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        hibauzenet("írási hiba a kimeneten: %s", std::strerror(errno));
+        return kilepes == KILEP_RENDBEN ? KILEP_HIBA : kilepes;
+    }
+    return kilepes;
 }

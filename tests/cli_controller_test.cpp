@@ -114,6 +114,24 @@ TEST_F(CliController, ClockSetSendsThePcsTimeAndTheReadGivesItBack)
     }
 }
 
+TEST_F(CliController, ClockReplyWithoutANameShowsItsDigits)
+{
+    struct {
+        const char *fault;
+        const char *pattern;
+    } cases[] = {
+        {"--bad-month", "\\d{4}-13-\\d\\d \\S+ \\d\\d:\\d\\d\n"},
+        {"--bad-weekday", "\\d{4}-\\d\\d-\\d\\d \\? \\d\\d:\\d\\d\n"},
+    };
+    for (auto &c : cases) {
+        startSim({c.fault});
+        Outcome r = ora({"clock"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.pattern))) << c.fault << ": " << r.out;
+        sim.stop();
+    }
+}
+
 TEST_F(CliController, ClockFailuresExitByKindWithOneLineSayingWhatToCheck)
 {
     struct {
@@ -345,6 +363,9 @@ TEST_F(CliController, OnATerminalItAsksAndDrawsABar)
     EXPECT_NE(yes.out.find("\r\033[K" + full), std::string::npos) << yes.out;
     EXPECT_EQ(yes.out.find("Program átküldés:  1. program"), std::string::npos) << yes.out;
     EXPECT_GT(framesReceived(), 50);
+    // The terminal stays the shell's: no alternate screen, no cleared screen.
+    EXPECT_EQ(yes.out.find("\033[?1049h"), std::string::npos);
+    EXPECT_EQ(yes.out.find("\033[2J"), std::string::npos);
 
     Outcome seeprom = clirun::runOraOnTerminal({"seeprom"}, o, "Folytassam? [i/N] ", "\n");
     EXPECT_EQ(seeprom.status, 1);

@@ -186,6 +186,16 @@ TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
     }
 }
 
+TEST_F(CliList, OutputThatCannotBeWrittenIsAFailure)
+{
+    writeFile(dir / "ora.dat", programFile({{3, slot3}}));
+    Options o = inDir(dir.path);
+    o.stdoutFile = "/dev/full";
+    Outcome r = runOra({"list"}, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ora: írási hiba a kimeneten: No space left on device\n");
+}
+
 TEST_F(CliDiff, SameProgramsExitZeroWithoutOutput)
 {
     writeFile(dir / "a.dat", programFile({{3, slot3}}));

@@ -84,6 +84,7 @@ struct Options {
     std::string dir;                                      // working folder
     std::vector<std::pair<std::string, std::string>> env; // set for the child
     std::string input;                                    // written to its standard input
+    std::string stdoutFile;                               // standard output there, not to Outcome::out
     int timeoutMs = 60000;
 };
 
@@ -142,6 +143,13 @@ inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {
     if (pid == 0) {
         dup2(inP[0], 0);
         dup2(outP[1], 1);
+        if (!o.stdoutFile.empty()) {
+            int fd = open(o.stdoutFile.c_str(), O_WRONLY);
+            if (fd < 0)
+                _exit(125);
+            dup2(fd, 1);
+            close(fd);
+        }
         dup2(errP[1], 2);
         for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
             close(fd);
