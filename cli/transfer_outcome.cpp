@@ -1,8 +1,22 @@
 #include "transfer_outcome.h"
 
+#include <string>
+
 #include "exit_codes.h"
 #include "program_file_reader.h"
 #include "text_out.h"
+
+namespace {
+
+// "a 9. programnál", "az 1. programnál": the article as the number is spoken
+// (egy, öt, ötven... begin with a vowel).
+std::string programnal(int n)
+{
+    const bool maganhangzo = n == 1 || n == 5 || (n >= 50 && n <= 59);
+    return std::string(maganhangzo ? "az " : "a ") + std::to_string(n) + ". programnál";
+}
+
+} // namespace
 
 bool kapcsolat(const Vonal &v)
 {
@@ -25,23 +39,21 @@ int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, cons
     case atvitel_vege::hibas_valaszok:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
-        hibauzenet("%s: hat hibás válasz a vezérlőtől (a %d. programnál): ellenőrizze a sebességet és a "
-                   "formátumot (%s)",
-                   mi, h.utolso(), vonal_leirasa(v).c_str());
+        hibauzenet("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", mi,
+                   programnal(h.utolso()).c_str(), vonal_leirasa(v).c_str());
         return KILEP_HIBA;
     case atvitel_vege::seeprom_hiba:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
-        hibauzenet("%s: Hiba a letöltés közben (a %d. programnál): a vezérlő nem jelezte a beírást vagy az "
-                   "ellenőrzést",
-                   mi, h.utolso());
+        hibauzenet("%s: Hiba a letöltés közben (%s): a vezérlő nem jelezte a beírást vagy az ellenőrzést", mi,
+                   programnal(h.utolso()).c_str());
         return KILEP_HIBA;
     case atvitel_vege::megallitva:
     case atvitel_vege::idotullepes:
     case atvitel_vege::vonal_elveszett:
         break;
     }
-    hibauzenet("%s megszakadt a %d. programnál", mi, h.utolso());
+    hibauzenet("%s megszakadt %s", mi, programnal(h.utolso()).c_str());
     nincs_valasz(v);
     return KILEP_HASZNALAT;
 }

@@ -276,7 +276,7 @@ TEST_F(CliController, SendFailures)
     } cases[] = {
         {{"--bad-ack"}, {"send", "--yes", "mine.dat"}, 1, "ora: a vezérlő nem nyugtázta ezeket a programokat: 1-50\n"},
         {{"--mute"}, {"send", "--yes", "mine.dat"}, 2, "ora: a vezérlő nem válaszol: COM2"},
-        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a "},
+        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a"},
         {{}, {"send", "--yes", "damaged.dat"}, 1, "ora: damaged.dat: a sérült fájlt nem küldöm el\n", true},
         // A script that did not say --yes: nothing is guessed, nothing sent.
         {{}, {"send", "mine.dat"}, 2, "a --yes kapcsoló adja meg a választ", true},
@@ -304,7 +304,7 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
     } cases[] = {
         {{"--bad-slot-crc", "4:3,9:3"}, 1, "ora: az olvasás: hat hibás válasz a vezérlőtől (a 9. programnál)"},
         {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
-        {{"--drop-after", "20"}, 2, "ora: az olvasás megszakadt a "},
+        {{"--drop-after", "20"}, 2, "ora: az olvasás megszakadt a"},
     };
     for (auto &c : cases) {
         clirun::writeFile(file("keep.dat"), old);
@@ -328,8 +328,8 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         const char *says;
     } cases[] = {
         {{}, 0, "Program beírás SEEPROM-ba: 50. program: Rendben...\n"},
-        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (a 1. programnál)"},
-        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (a 1. programnál)"},
+        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
         {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
     };
     for (auto &c : cases) {
