@@ -46,36 +46,22 @@ int parancs_clock(const Argumentumok &a)
         return KILEP_HASZNALAT;
 
     unsigned char puffer[rekordhossz] = {};
-    if (a.van("--set")) {
-        const ora_adat most = pc_ideje();
-        switch (ora_beallitas(puffer, most)) {
-        case ora_eredmeny::rendben:
-            std::printf("Beállítási adatok feltöltve: %s\n", pc_ido_szoveg(most).c_str());
-            return KILEP_RENDBEN;
-        case ora_eredmeny::hibas:
-            if (eszkoz_hiba_volt(v))
-                return KILEP_HASZNALAT;
-            hibauzenet("a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította át; "
-                       "ellenőrizze a formátumot, és próbálja újra",
-                       vonal_leirasa(v).c_str());
-            return KILEP_HIBA;
-        case ora_eredmeny::idotullepes:
-        case ora_eredmeny::megallitva:
-            break;
-        }
-        nincs_valasz(v);
-        return KILEP_HASZNALAT;
-    }
-
-    switch (ora_olvasas(puffer)) {
+    const bool beallitas = a.van("--set");
+    const ora_adat most = pc_ideje();
+    switch (beallitas ? ora_beallitas(puffer, most) : ora_olvasas(puffer)) {
     case ora_eredmeny::rendben:
-        std::printf("%s\n", ido_szoveg(puffer).c_str());
+        if (beallitas)
+            std::printf("Beállítási adatok feltöltve: %s\n", pc_ido_szoveg(most).c_str());
+        else
+            std::printf("%s\n", ido_szoveg(puffer).c_str());
         return KILEP_RENDBEN;
     case ora_eredmeny::hibas:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
-        hibauzenet("a vezérlő órájának válasza hibás (ellenőrző összeg) (%s): ellenőrizze a sebességet és "
-                   "a formátumot, és próbálja újra",
+        hibauzenet(beallitas ? "a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította "
+                               "át; ellenőrizze a formátumot, és próbálja újra"
+                             : "a vezérlő órájának válasza hibás (ellenőrző összeg) (%s): ellenőrizze a "
+                               "sebességet és a formátumot, és próbálja újra",
                    vonal_leirasa(v).c_str());
         return KILEP_HIBA;
     case ora_eredmeny::idotullepes:

@@ -178,17 +178,22 @@ void TEditDialog::bekapcsolasi_nap()
         orakezel();
         gombfr();
     } else {
-        beido->options &= ~ofSelectable;
-        kiido->options &= ~ofSelectable;
         idozites_rejtes();
-        fr(kinap, nap[8]);
-        fr(ismettip, ismetles[3]);
-        fr(ismetszam, ismnum[0]);
-        ismetles_rejtes();
-        fr(kapcs1, beki[2]);
-        fr(kapcs2, beki[2]);
-        fr(kapcs3, beki[2]);
+        ures_feliratok();
     }
+}
+
+void TEditDialog::ures_feliratok()
+{
+    beido->options &= ~ofSelectable;
+    kiido->options &= ~ofSelectable;
+    fr(kinap, nap[8]);
+    fr(ismettip, ismetles[3]);
+    fr(ismetszam, ismnum[0]);
+    ismetles_rejtes();
+    fr(kapcs1, beki[2]);
+    fr(kapcs2, beki[2]);
+    fr(kapcs3, beki[2]);
 }
 
 void TEditDialog::kikapcsolasi_nap()
@@ -238,16 +243,8 @@ void TEditDialog::gombfr()
 {
     const unsigned char *r = EditData;
     if (r[sbenap] == 8) {
-        beido->options &= ~ofSelectable;
-        kiido->options &= ~ofSelectable;
         fr(benap, nap[8]);
-        fr(kinap, nap[8]);
-        fr(ismettip, ismetles[3]);
-        fr(ismetszam, ismnum[0]);
-        ismetles_rejtes();
-        fr(kapcs1, beki[2]);
-        fr(kapcs2, beki[2]);
-        fr(kapcs3, beki[2]);
+        ures_feliratok();
         return;
     }
     fr(kinap, nap_szoveg(r[skinap]));

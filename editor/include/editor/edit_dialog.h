@@ -38,6 +38,9 @@ private:
     void kikapcsolasi_nap();
     void ismetles_szama();
     void kapcsolo(TButton *b, int bit);
+    // An empty slot's look: time fields not focusable, placeholder captions,
+    // the repeat row hidden.
+    void ures_feliratok();
     // Shows or hides n views without moving the focus.
     void sor(TView *const *nezetek, int n, Boolean latszik);
 };
