@@ -2,12 +2,13 @@
 SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ make pkg-config libncurses-dev libgtest-dev tmux
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan run test clean
+.PHONY: all deps build asan run test deb clean
 
 all: build
 
@@ -39,5 +40,13 @@ test: build asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 
+# The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
+deb: DEB_PACKAGES += dpkg-dev file
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/ora_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
