@@ -4,7 +4,7 @@ BUILD     ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -42,7 +42,7 @@ keys Enter
 wait_gone "Tovább"
 keys F10
 wait_for "[exit 0]"
-tmux -L "$SOCK" kill-server
+next_server
 
 # Without the installed help file the program says it cannot open one (unless
 # a system-wide installation would answer for it).
