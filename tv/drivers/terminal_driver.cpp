@@ -50,7 +50,6 @@ bool driverExists = false;
 
 const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-const int otherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 struct sigaction oldActions[NSIG];
 bool installed[NSIG];
 

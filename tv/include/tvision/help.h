@@ -23,12 +23,12 @@ public:
                 THelpFile *aHelpFile, ushort context);
     ~THelpViewer() override;
 
-    virtual void changeBounds(const TRect &bounds);
-    virtual void draw();
-    virtual TPalette &getPalette() const;
+    void changeBounds(const TRect &bounds) override;
+    void draw() override;
+    TPalette &getPalette() const override;
     // Tab / Shift-Tab choose a keyword, Enter or a click follows it, Esc
     // closes the window.
-    virtual void handleEvent(TEvent &event);
+    void handleEvent(TEvent &event) override;
     void makeSelectVisible(int i, TPoint &keyPoint, uchar &keyLength, int &keyRef);
     // Shows the topic of another context ("no help" when there is none).
     void switchToTopic(int keyRef);
@@ -43,7 +43,7 @@ public:
     // Takes ownership of the help file (through its viewer).
     THelpWindow(THelpFile *hFile, ushort context);
 
-    virtual TPalette &getPalette() const;
+    TPalette &getPalette() const override;
 };
 
 #endif

@@ -81,6 +81,7 @@ public:
     virtual void draw();
     virtual void handleEvent(TEvent &event);
     virtual void setData(void *rec);
+    using TListBox::newList;
     void newList(TSortedCollection *aList);
     TSortedCollection *list();
 
