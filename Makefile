@@ -3,12 +3,16 @@ SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs: `make fuzz`, and within `make test` (side by side).
+FUZZ_TIME ?= 600
+FUZZ_SMOKE_TIME ?= 20
 JOBS      ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan run test deb clean
+.PHONY: all deps build asan fuzz-build fuzz run test deb clean
 
 all: build
 
@@ -33,12 +37,23 @@ build: deps $(BUILD)/Makefile
 asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built with clang in a tree of their own.
+$(FUZZ_BUILD)/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON
+
+fuzz-build: deps $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
+
 run: build
 	cd $(BUILD) && ./ora
 
-test: build asan
+test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_TIME)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
 deb: DEB_PACKAGES += dpkg-dev file
@@ -49,4 +64,4 @@ deb: deps
 	@ls $(DEB_BUILD)/ora_*.deb
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)
