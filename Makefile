@@ -12,7 +12,7 @@ DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan fuzz-build fuzz run test deb clean
+.PHONY: all deps build asan fuzz-build fuzz run test bench deb clean
 
 all: build
 
@@ -54,6 +54,11 @@ test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_TIME)
+
+# Figures of the real program (not part of the tests), printed as a table.
+bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target ora_bench
+	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
 deb: DEB_PACKAGES += dpkg-dev file
