@@ -8,7 +8,6 @@
 #include "key_decoder.h"
 #include "terminal_caps.h"
 #include "terminal_charset.h"
-#include "drivers/codepage.h"
 
 #include <errno.h>
 #include <fcntl.h>
