@@ -1,10 +1,12 @@
 // The key decoder on any bytes from the terminal, fed in pieces as reads
 // deliver them, with the quiet-line timeout in between, once as UTF-8 and
-// once as a single-byte character set.
+// once as a single-byte character set. Short inputs also give the same keys
+// whether they come in one read or byte by byte.
 #include "key_decoder.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -65,11 +67,55 @@ void run(const std::uint8_t *data, std::size_t size, bool singleByte)
     check(events <= size);   // no event out of nothing
 }
 
+std::vector<TEvent> events(TKeyDecoder &d)
+{
+    std::vector<TEvent> v;
+    TEvent ev;
+    while (d.get(ev))
+        v.push_back(ev);
+    return v;
+}
+
+bool sameEvent(const TEvent &a, const TEvent &b)
+{
+    if (a.what != b.what)
+        return false;
+    if (a.what == evKeyDown)
+        return a.keyDown.keyCode == b.keyDown.keyCode &&
+               a.keyDown.controlKeyState == b.keyDown.controlKeyState;
+    return a.mouse.where.x == b.mouse.where.x && a.mouse.where.y == b.mouse.where.y &&
+           a.mouse.buttons == b.mouse.buttons && a.mouse.wheel == b.mouse.wheel;
+}
+
+// Below the length at which a sequence counts as noise, how the reads split
+// the bytes must not matter.
+void splitDoesNotMatter(const std::uint8_t *data, std::size_t size)
+{
+    if (size > 60)
+        return;
+    TKeyDecoder whole, bytes;
+    whole.feed(reinterpret_cast<const char *>(data), size);
+    whole.flushTimeout();
+    std::vector<TEvent> a = events(whole), b;
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes.feed(reinterpret_cast<const char *>(data + i), 1);
+        for (const TEvent &ev : events(bytes))
+            b.push_back(ev);
+    }
+    bytes.flushTimeout();
+    for (const TEvent &ev : events(bytes))
+        b.push_back(ev);
+    check(a.size() == b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        check(sameEvent(a[i], b[i]));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     run(data, size, false);
     run(data, size, true);
+    splitDoesNotMatter(data, size);
     return 0;
 }
