@@ -17,6 +17,13 @@
 
 using namespace pty_child;
 
+// glibc's newlocale keeps the list it split LOCPATH into (50-odd bytes, once):
+// a leak of the C library's, which only a set LOCPATH, as here, brings out.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 const std::string xtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";

@@ -77,7 +77,8 @@ bool isUtf8Name(const std::string &cs)
 
 class Iconv {
 public:
-    Iconv(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    // An empty name opens nothing.
+    Iconv(const char *to, const char *from) : cd_(*to ? iconv_open(to, from) : iconv_t(-1)) {}
     ~Iconv()
     {
         if (ok())
@@ -148,7 +149,7 @@ TTerminalCharset::TTerminalCharset(const std::string &codeset, const std::string
         if (k < 0x80 && v > 0x20 && v < 0x7F)
             acsMap[k] = char(v);
     }
-    Iconv out(codeset.c_str(), "UTF-8");
+    Iconv out(utf8_ ? "" : codeset.c_str(), "UTF-8");   // UTF-8 needs no converter
     for (int b = 0; b < 256; ++b) {
         TTerminalGlyph &g = glyphs_[b];
         g = TTerminalGlyph{};
