@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs: `make fuzz`, and within `make test` (side by side).
@@ -12,7 +13,7 @@ DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan fuzz-build fuzz run test bench deb clean
+.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb valgrind clean
 
 all: build
 
@@ -37,6 +38,13 @@ build: deps $(BUILD)/Makefile
 asan: deps $(ASAN_BUILD)/Makefile
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The tree also builds warning-free with clang.
+$(CLANG_BUILD)/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+clang: deps $(CLANG_BUILD)/Makefile
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+
 # The libFuzzer targets of fuzz/, built with clang in a tree of their own.
 $(FUZZ_BUILD)/Makefile: CMakeLists.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON
@@ -48,7 +56,7 @@ fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
 run: build
-	cd $(BUILD) && ./ora
+	tools/run_with_sim.sh $(BUILD)
 
 test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -68,5 +76,16 @@ deb: deps
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/ora_*.deb
 
+# The unit tests (not the end-to-end scripts) under valgrind, side by side;
+# a test's log is kept only when it fails.
+VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
+
+valgrind: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES=valgrind
+	@cd $(BUILD) && failed=$$(ls *_test | xargs -P $(JOBS) -I{} sh -c \
+	  'ORA_SOURCE_DIR=$(CURDIR) ORA_BUILD_DIR=$$PWD $(VALGRIND) ./{} > {}.valgrind.log 2>&1 && rm -f {}.valgrind.log || echo {}'); \
+	if [ -n "$$failed" ]; then echo "failed under valgrind:" $$failed "(logs: $(BUILD)/TEST.valgrind.log)"; exit 1; fi; \
+	echo "valgrind: every unit test ran clean"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

@@ -53,12 +53,9 @@ void TClockView::draw()
 
 void TClockView::update()
 {
-    dos::date d;
-    dos::time t;
-    dos::getdate(&d);
-    dos::gettime(&t);
-    format(curText, sizeof curText, d.da_year, d.da_mon, d.da_day, dos::weekday(), t.ti_hour, t.ti_min,
-           t.ti_sec);
+    const dos::moment m = dos::now();
+    format(curText, sizeof curText, m.d.da_year, m.d.da_mon, m.d.da_day, m.weekday, m.t.ti_hour, m.t.ti_min,
+           m.t.ti_sec);
     if (std::strcmp(curText, lastText) != 0) {
         drawView();
         std::strcpy(lastText, curText);

@@ -16,12 +16,11 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "app/formcmds.h"
+#include "data/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "data/list_dialog.h"
 #include "platform/cp852_literal.h"
-
-short helpActive = 0;
 
 namespace {
 
@@ -105,31 +104,28 @@ void TMyApp::getEvent(TEvent &event)
     // with it the moves and the releases of every button pressed for it, until
     // all of them are up: a two-button click leaks neither of its releases. A
     // left click already under way keeps its own release.
-    static uchar held = 0;      // buttons down
-    static uchar dropped = 0;   // those of them pressed for a dropped click
-
     TApplication::getEvent(event);
     switch (event.what) {
     case evMouseDown:
         if (event.mouse.buttons != mbLeftButton) {
-            dropped |= uchar(event.mouse.buttons & ~held);
+            mouseDropped |= uchar(event.mouse.buttons & ~mouseHeld);
             event.what = evNothing;
         }
-        held = event.mouse.buttons;
+        mouseHeld = event.mouse.buttons;
         break;
     case evMouseUp: {
         const uchar released = event.mouse.buttons;
-        held &= uchar(~released);
-        if (dropped && !(released & ~dropped))
+        mouseHeld &= uchar(~released);
+        if (mouseDropped && !(released & ~mouseDropped))
             event.what = evNothing;
-        dropped &= uchar(~released);
+        mouseDropped &= uchar(~released);
         break;
     }
     case evMouseMove:
     case evMouseAuto:
-        held = event.mouse.buttons;
-        dropped &= held;
-        if (dropped && !(held & ~dropped))
+        mouseHeld = event.mouse.buttons;
+        mouseDropped &= mouseHeld;
+        if (mouseDropped && !(mouseHeld & ~mouseDropped))
             event.what = evNothing;
         break;
     }
@@ -192,6 +188,15 @@ void TMyApp::idle()
 // The serial port is configured by the controller link.
 void TMyApp::loadConfig() {}
 
-// The program list and the controller dialog are opened here once they exist.
-void TMyApp::editor() {}
+void TMyApp::editor()
+{
+    TListDialog *d = new TListDialog("Szerkesztés"_cp);
+    d->helpCtx = 0;
+    if (TView *v = validView(d)) {
+        deskTop->execView(v);
+        destroy(v);
+    }
+}
+
+// The controller dialog is opened here once it exists.
 void TMyApp::mikrokontrol() {}

@@ -7,7 +7,7 @@ using namespace rec;
 unsigned char crc_keszit(const unsigned char *rekord)
 {
     unsigned sum = 0;
-    for (int i = sstart; i <= scrc; ++i)
+    for (int i = rec::sstart; i <= rec::scrc; ++i)
         sum += rekord[i];
     return static_cast<unsigned char>(sum);
 }
@@ -15,7 +15,7 @@ unsigned char crc_keszit(const unsigned char *rekord)
 int crc_vizsgal(const unsigned char *rekord)
 {
     unsigned sum = 0;
-    for (int i = sstart; i < scrc; ++i)
+    for (int i = rec::sstart; i < rec::scrc; ++i)
         sum += rekord[i];
-    return rekord[scrc] == static_cast<unsigned char>(sum) ? 1 : 0;
+    return rekord[rec::scrc] == static_cast<unsigned char>(sum) ? 1 : 0;
 }

@@ -22,6 +22,14 @@ void *TDataCollection::keyOf(void *item)
     return item;
 }
 
+ccIndex TDataCollection::indexOf(void *item)
+{
+    for (ccIndex i = 0; i < count; ++i)
+        if (items[i] == item)
+            return i;
+    return ccNotFound;
+}
+
 ccIndex TDataCollection::insert(TData *item)
 {
     return TSortedCollection::insert(item);

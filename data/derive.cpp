@@ -24,6 +24,8 @@ void szo(unsigned char *hova, unsigned ertek)
 
 void vezerlo_adatok(unsigned char *r)
 {
+    using namespace rec;
+
     if (r[sbenap] != r[skinap] || r[sbeora] != r[skiora] || r[sbeperc] != r[skiperc])
         r[sismet] &= 0x03;
 

@@ -8,7 +8,7 @@ void ures_rekord(unsigned char *rekord, int sorszam)
 {
     for (int i = 0; i < rekordhossz; ++i)
         rekord[i] = 0;
-    rekord[sno] = static_cast<unsigned char>(sorszam);
-    rekord[sbenap] = 8;
-    rekord[sismetno] = 1;
+    rekord[rec::sno] = static_cast<unsigned char>(sorszam);
+    rekord[rec::sbenap] = 8;
+    rekord[rec::sismetno] = 1;
 }

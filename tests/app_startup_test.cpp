@@ -4,14 +4,18 @@
 #include <tvision/tv.h>
 
 #include "app/ora_main.h"
+#include "file_fixtures.h"
 #include "headless_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -85,6 +89,85 @@ TEST_F(StartUp, DamagedHelpFileGivesTheErrorBoxNotAnEmptyWindow)
     EXPECT_EQ(oraMain(), 0);
     EXPECT_TRUE(errorBox);
     EXPECT_FALSE(helpWindow);
+}
+
+// ORAHELP.HLP is there but is no file that can be read.
+struct UnreadableHelp {
+    const char *what;
+    void (*make)();
+    bool rootReadsIt = false;
+};
+
+void PrintTo(const UnreadableHelp &c, std::ostream *os) { *os << c.what; }
+
+void copyBuiltHelp()
+{
+    const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest; else beside this test
+    fs::path dir = build ? fs::path(build) : fs::canonical("/proc/self/exe").parent_path();
+    fs::copy_file(dir / "ORAHELP.HLP", "ORAHELP.HLP");
+}
+
+struct HelpFileUnreadable : StartUp, ::testing::WithParamInterface<UnreadableHelp> {};
+
+TEST_P(HelpFileUnreadable, F1GivesTheErrorBoxAndTheProgramGoesOn)
+{
+    GetParam().make();
+    int errorBoxes = 0;
+    d->key(kbEnter);   // discarded
+    for (int i = 0; i < 2; ++i) {
+        d->key(kbF1);
+        d->then([&] { errorBoxes += shows("A helpfile-t nem lehet megnyitni") && !shows("═ Help ═"); });
+        d->key(kbEnter);
+    }
+    d->key(kbEnter).key(kbEsc).key(kbF10);
+    if (GetParam().rootReadsIt && geteuid() == 0) {
+        // Root reads it anyway: run the program as an ordinary user.
+        chmod(dir.c_str(), 0755);
+        int status = filefix::runAsNobody([&] { return oraMain() == 0 && errorBoxes == 2; });
+        if (status == filefix::cannotDropPrivileges)
+            GTEST_SKIP() << "cannot run as an unprivileged user here";
+        EXPECT_EQ(status, 0);
+        return;
+    }
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_EQ(errorBoxes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HelpFileUnreadable,
+    ::testing::Values(UnreadableHelp{"folder", [] { filefix::makeFolder("ORAHELP.HLP"); }},
+                      UnreadableHelp{"device", [] { filefix::makeDeviceLink("ORAHELP.HLP"); }},
+                      UnreadableHelp{"pipe", [] { filefix::makeFifo("ORAHELP.HLP"); }},
+                      UnreadableHelp{"no read permission",
+                                     [] {
+                                         copyBuiltHelp();
+                                         chmod("ORAHELP.HLP", 0);
+                                     },
+                                     true}),
+    [](const ::testing::TestParamInfo<UnreadableHelp> &info) {
+        std::string n = info.param.what;
+        for (char &c : n)
+            if (c == ' ')
+                c = '_';
+        return n;
+    });
+
+TEST_F(StartUp, HelpFileThatFailsWhileOpenShowsNoHelpAndTheProgramGoesOn)
+{
+    copyBuiltHelp();
+    bool opened = false, noHelp = false, failing = false;
+    d->key(kbEnter).key(kbF1);
+    d->then([&] {
+        opened = shows("A kapcsolóóra programozója");
+        failing = filefix::FailReads("ORAHELP.HLP").armed();
+    });
+    d->key(kbEnter);   // follows the first reference: its topic cannot be read
+    d->then([&] { noHelp = shows("No help available in this context."); });
+    d->key(kbEsc).key(kbEnter).key(kbEsc).key(kbF10);
+    EXPECT_EQ(oraMain(), 0);
+    EXPECT_TRUE(opened);
+    ASSERT_TRUE(failing);
+    EXPECT_TRUE(noHelp);
 }
 
 TEST_F(StartUp, ScreenLayoutAtEightyColumns)

@@ -33,6 +33,9 @@ struct LookCase {
     uchar shortcut;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const LookCase &c, std::ostream *os) { *os << c.name; }
+
 class ButtonLook : public ButtonTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(ButtonLook, DrawsBodyTitleAndShadow)
@@ -115,6 +118,9 @@ struct KeyCase {
     enum Focus { onButton, onOtherButton, onInputLine } focus;
     bool presses;
 };
+
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name; }
 
 class ButtonKey : public ButtonTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/conversions.h"
+#include "data/conversions.h"
 #include "data/captions.h"
 
 namespace {

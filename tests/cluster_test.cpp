@@ -119,6 +119,9 @@ struct MoveCase {
     int to;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
+
 class ClusterMove : public ClusterTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(ClusterMove, ArrowsMoveAndChoose)
@@ -169,6 +172,9 @@ struct HotCase {
     bool clusterFocused;
     int expectSel;   // -1: unchanged and not consumed
 };
+
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const HotCase &c, std::ostream *os) { *os << c.name; }
 
 class ClusterHot : public ClusterTest, public ::testing::WithParamInterface<HotCase> {};
 

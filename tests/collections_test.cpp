@@ -12,7 +12,6 @@ namespace {
 struct Probe : TNSCollection {
     using TNSCollection::TNSCollection;
     ccIndex lim() const { return limit; }
-    ccIndex del() const { return delta; }
     void setOwning(Boolean on) { shouldDelete = on; }
 };
 
@@ -178,13 +177,21 @@ TEST(Collection, NonOwningDestroyForgetsItems)
     EXPECT_EQ(deaths, 0);
 }
 
+// The release itself is the sanitizers' to see (a leak, or a mismatched
+// delete); here, that freeing takes the item out and leaves the others.
 TEST(Collection, DefaultFreeItemReleasesPlainMemory)
 {
     auto *c = new Probe(1, 1);
-    c->insert(new int(1));
-    c->insert(new int(2));
+    int *first = new int(1), *second = new int(2), *third = new int(3);
+    c->insert(first);
+    c->insert(second);
+    c->insert(third);
     c->atFree(0);
-    TObject::destroy(c);   // the sanitizers report a leak or a mismatch
+    c->free(third);
+    ASSERT_EQ(c->getCount(), 1);
+    EXPECT_EQ(c->at(0), second);
+    EXPECT_EQ(*second, 2);
+    TObject::destroy(c);
 }
 
 TEST(CollectionDeathTest, MisuseEndsWithCode211)

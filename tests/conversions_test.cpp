@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "app/conversions.h"
+#include "data/conversions.h"
 
 namespace {
 

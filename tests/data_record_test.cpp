@@ -10,7 +10,8 @@
 #include "data/master_table.h"
 #include "data/record.h"
 
-using namespace rec;
+// The index names live beside the POSIX ones (send, among others).
+#include <sys/socket.h>
 
 namespace {
 
@@ -28,7 +29,7 @@ Record empty(int slot)
 Controller controllerBytes(const Record &r)
 {
     Controller c;
-    std::memcpy(c.data(), r.data() + sstart, c.size());
+    std::memcpy(c.data(), r.data() + rec::sstart, c.size());
     return c;
 }
 
@@ -75,7 +76,7 @@ TEST(Record, DerivingTheControllerBytes)
         vezerlo_adatok(r.data());
         EXPECT_EQ(controllerBytes(r), c.want) << c.name;
         EXPECT_EQ(crc_vizsgal(r.data()), 1) << c.name;
-        EXPECT_EQ(0, std::memcmp(r.data(), c.in.data(), sismet)) << c.name;   // bytes 0-6 untouched
+        EXPECT_EQ(0, std::memcmp(r.data(), c.in.data(), rec::sismet)) << c.name;   // bytes 0-6 untouched
     }
 }
 
@@ -83,18 +84,18 @@ TEST(Record, TimingDroppedWhenOnAndOffDiffer)
 {
     Record r = program(4, 1, 8, 0, 1, 9, 0, 30 * 4 + 1, 2, 1);
     vezerlo_adatok(r.data());
-    EXPECT_EQ(r[sismet], 1);
-    EXPECT_EQ(r[stimer], 0);
-    EXPECT_EQ(r[sstatus], STATUS_USED | STATUS_NAPI);
-    EXPECT_EQ(r[sstatus] & STATUS_IDOZIT, 0);
+    EXPECT_EQ(r[rec::sismet], 1);
+    EXPECT_EQ(r[rec::stimer], 0);
+    EXPECT_EQ(r[rec::sstatus], STATUS_USED | STATUS_NAPI);
+    EXPECT_EQ(r[rec::sstatus] & STATUS_IDOZIT, 0);
 }
 
 TEST(Record, ConfirmedEmptySlotKeepsStatusZero)
 {
     Record r = empty(9);
-    r[sstatus] = STATUS_RUN;   // whatever was there before is replaced
+    r[rec::sstatus] = STATUS_RUN;   // whatever was there before is replaced
     vezerlo_adatok(r.data());
-    EXPECT_EQ(r[sstatus], 0);
+    EXPECT_EQ(r[rec::sstatus], 0);
     // Day 8 is computed like any other: 8 * 1440 = 0x2D00.
     EXPECT_EQ(controllerBytes(r), (Controller{0x2D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x2E}));
     EXPECT_EQ(crc_vizsgal(r.data()), 1);
@@ -105,10 +106,10 @@ TEST(Record, GarbageBytesStayInsideTheRecord)
     Record r = program(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF);
     vezerlo_adatok(r.data());
     const unsigned minute = 255u * 1440 + 255 * 60 + 255;   // beyond 16 bits: the low word is kept
-    EXPECT_EQ(r[sstart], (minute >> 8) & 0xFF);
-    EXPECT_EQ(r[sstart + 1], minute & 0xFF);
-    EXPECT_EQ(r[stimer], 63);
-    EXPECT_EQ(r[sfut], (0xFF * 16 + 0xFF) & 0xFF);
+    EXPECT_EQ(r[rec::sstart], (minute >> 8) & 0xFF);
+    EXPECT_EQ(r[rec::sstart + 1], minute & 0xFF);
+    EXPECT_EQ(r[rec::stimer], 63);
+    EXPECT_EQ(r[rec::sfut], (0xFF * 16 + 0xFF) & 0xFF);
     EXPECT_EQ(crc_vizsgal(r.data()), 1);
 }
 
@@ -116,23 +117,25 @@ TEST(Record, ChecksumsCoverDifferentBytes)
 {
     Record r = program(3, 1, 8, 30, 1, 17, 45, 1, 3, 5);
     vezerlo_adatok(r.data());
-    ASSERT_EQ(r[scrc], 0xDB);
+    ASSERT_EQ(r[rec::scrc], 0xDB);
     // With byte 17 set the sum includes it: 0xDB + 0xDB.
     EXPECT_EQ(crc_keszit(r.data()), 0xB6);
-    r[scrc] = 0;
+    r[rec::scrc] = 0;
     EXPECT_EQ(crc_keszit(r.data()), 0xDB);
     EXPECT_EQ(crc_vizsgal(r.data()), 0);
 
-    r[scrc] = 0xDB;
-    r[sbeora] = 0x08;   // bytes 0-9 are not protected
+    r[rec::scrc] = 0xDB;
+    r[rec::sbeora] = 0x08;   // bytes 0-9 are not protected
     EXPECT_EQ(crc_vizsgal(r.data()), 1);
-    r[sstatus] ^= STATUS_RUN;
+    r[rec::sstatus] ^= STATUS_RUN;
     EXPECT_EQ(crc_vizsgal(r.data()), 0);
 }
 
-TEST(Record, MasterTableStartsEmpty)
+TEST(Record, MasterTableStartsWithTheFiftyEmptySlots)
 {
     EXPECT_EQ(init_read, 0);
+    for (int i = 0; i < programszam; ++i)
+        EXPECT_EQ(Record(std::to_array(SerData[i])), empty(i + 1)) << "slot " << i + 1;
     EXPECT_EQ(TDp, &SerData[0][0]);
     EXPECT_EQ(sizeof SerData, 900u);
     // The transfers walk the table 18 bytes at a time from TDp.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/dc2.h"
 #include "data/empty_slot.h"
 
@@ -47,7 +49,7 @@ TEST_F(DataCollection, KeepsInsertionOrder)
         EXPECT_EQ(list->insert(emptyRecord(slot)), slot - 1);
     ASSERT_EQ(list->getCount(), 50);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ(static_cast<TData *>(list->at(i))->data[sno], i + 1);
+        EXPECT_EQ(static_cast<TData *>(list->at(i))->data[rec::sno], i + 1);
     // Grows past its first limit by delta.
     EXPECT_EQ(list->insert(emptyRecord(51)), 50);
 }
@@ -75,6 +77,37 @@ TEST_F(DataCollection, SearchByAnyOtherKeyEndsAtCount)
         EXPECT_FALSE(list->search(key, i));
         EXPECT_EQ(i, 3);
     }
+}
+
+TEST_F(DataCollection, FindsRemovesAndFreesARecordByItsPointer)
+{
+    std::vector<TData *> r;
+    for (int slot = 1; slot <= 50; ++slot) {
+        r.push_back(emptyRecord(slot));
+        list->insert(r.back());
+    }
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(list->indexOf(r[i]), i);
+    TData stranger(*r[3]);
+    EXPECT_EQ(list->indexOf(&stranger), ccNotFound);
+    // The list's search stays blind: the binary search never meets slot 1.
+    ccIndex at = -1;
+    EXPECT_FALSE(list->search(r[0], at));
+    EXPECT_EQ(at, 50);
+
+    list->remove(r[0]);
+    EXPECT_EQ(list->getCount(), 49);
+    EXPECT_EQ(list->at(0), r[1]);
+    delete r[0];
+
+    int deaths = 0;
+    auto *counted = new CountedData(&deaths);
+    list->atInsert(20, counted);
+    list->free(counted);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(list->getCount(), 49);
+    EXPECT_EQ(list->at(20), r[21]);
+    EXPECT_EQ(list->at(48), r[49]);
 }
 
 TEST_F(DataCollection, FreesThroughTheVirtualDestructorAndSkipsNull)

@@ -88,6 +88,9 @@ struct RunCase {
     Record data;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
+
 class SettingsDialogRun : public SettingsDialogTest, public ::testing::WithParamInterface<RunCase> {};
 
 // Through the program's path: load the record, run, copy back unless cancelled.

@@ -1,4 +1,4 @@
-// The DOS date and time calls follow the machine's local time zone.
+// The DOS date and time follow the machine's local time zone.
 #include "platform/dos_clock.h"
 
 #include <gtest/gtest.h>
@@ -37,24 +37,20 @@ TEST_P(LocalZone, DateTimeAndWeekdayAreLocal)
     const int offsetHours = GetParam().second;
     for (int attempt = 0; attempt < 3; ++attempt) {
         time_t before = time(nullptr);
-        dos::date d;
-        dos::time t;
-        dos::getdate(&d);
-        dos::gettime(&t);
-        int wd = dos::weekday();
+        const dos::moment m = dos::now();
         if (time(nullptr) != before)
             continue;   // a second boundary passed in between: look again
         time_t shifted = before + offsetHours * 3600;
         struct tm utc;
         gmtime_r(&shifted, &utc);
-        EXPECT_EQ(d.da_year, utc.tm_year + 1900);
-        EXPECT_EQ(d.da_mon, utc.tm_mon + 1);
-        EXPECT_EQ(d.da_day, utc.tm_mday);
-        EXPECT_EQ(t.ti_hour, utc.tm_hour);
-        EXPECT_EQ(t.ti_min, utc.tm_min);
-        EXPECT_EQ(t.ti_sec, utc.tm_sec);
-        EXPECT_LT(t.ti_hund, 100);
-        EXPECT_EQ(wd, utc.tm_wday);   // 0 = Sunday
+        EXPECT_EQ(m.d.da_year, utc.tm_year + 1900);
+        EXPECT_EQ(m.d.da_mon, utc.tm_mon + 1);
+        EXPECT_EQ(m.d.da_day, utc.tm_mday);
+        EXPECT_EQ(m.t.ti_hour, utc.tm_hour);
+        EXPECT_EQ(m.t.ti_min, utc.tm_min);
+        EXPECT_EQ(m.t.ti_sec, utc.tm_sec);
+        EXPECT_LT(m.t.ti_hund, 100);
+        EXPECT_EQ(m.weekday, utc.tm_wday);   // 0 = Sunday
         return;
     }
     FAIL() << "clock kept crossing second boundaries";

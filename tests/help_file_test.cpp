@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace helpfix;
 
 namespace {
+
+// They own what their pointers point to: a copy would free it twice.
+static_assert(!std::is_copy_constructible_v<THelpFile> && !std::is_copy_assignable_v<THelpFile>);
+static_assert(!std::is_copy_constructible_v<THelpTopic> && !std::is_copy_assignable_v<THelpTopic>);
+static_assert(!std::is_copy_constructible_v<THelpIndex> && !std::is_copy_assignable_v<THelpIndex>);
 
 std::unique_ptr<THelpTopic> topicOf(const std::vector<std::pair<std::string, bool>> &paras)
 {
@@ -107,6 +114,28 @@ TEST(HelpTopic, WrapsParagraphsToTheWidth)
     auto t = topicOf({{"x ", true}});
     EXPECT_EQ(line(t.get(), 0), "");
     EXPECT_EQ(line(t.get(), 2), "");
+}
+
+// Adding and placing keywords takes time in proportion to their number: a
+// topic of 100000 takes milliseconds (it took minutes when every one copied
+// the array and scanned the lines).
+TEST(HelpTopic, ManyKeywordsAreAddedAndPlacedInLinearTime)
+{
+    const int n = 100000;
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<THelpTopic> t(manyKeywords(n));
+    t->setWidth(46);
+    ASSERT_EQ(t->getNumCrossRefs(), n);
+    ASSERT_EQ(t->numLines(), n);
+    for (int i = 0; i < n; ++i) {
+        TPoint loc;
+        uchar len;
+        int ref;
+        t->getCrossRef(i, loc, len, ref);
+        ASSERT_EQ(loc, (TPoint{0, i + 1})) << i;
+        ASSERT_EQ(ref, i);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(HelpTopic, CrossReferenceOutsideTheTextIsNotPlaced)

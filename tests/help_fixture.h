@@ -7,7 +7,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,6 +121,31 @@ inline THelpFile *openHelp(const std::string &name, bool &failed)
     auto *f = new THelpFile(*s);
     failed = !*s;
     return f;
+}
+
+// A topic of n short lines with a keyword on each: "k0", "k1", ...
+inline THelpTopic *manyKeywords(int n)
+{
+    std::string text;
+    auto *t = new THelpTopic;
+    for (int i = 0; i < n; ++i) {
+        t->addCrossRef({i, int(text.size()) + 1, uchar(1 + std::to_string(i).size())});
+        text += "k" + std::to_string(i) + "\n";
+    }
+    // A paragraph holds at most 65535 bytes: as many as it takes.
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.size(), at + 60000);
+        while (end < text.size() && text[end - 1] != '\n')
+            --end;
+        auto *q = new TParagraph;
+        q->wrap = False;
+        q->size = ushort(end - at);
+        q->text = new char[q->size];
+        std::memcpy(q->text, text.data() + at, q->size);
+        t->addParagraph(q);
+        at = end;
+    }
+    return t;
 }
 
 inline std::string line(THelpTopic *t, int n)

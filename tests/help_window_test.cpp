@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace helpfix;
 
 namespace {
@@ -192,4 +194,26 @@ TEST_F(HelpWindowTest, EscClosesAWindowThatIsNotModal)
     drv->then([&] { EXPECT_FALSE(present()); });
     postCommand(*drv, cmQuit);
     app->run();
+}
+
+// A redraw looks at every keyword once, not once for every line shown: a
+// topic of 100000 keywords redraws in milliseconds.
+TEST_F(HelpWindowTest, RedrawOfATopicWithManyKeywordsTakesLinearTime)
+{
+    auto *viewer = new THelpViewer(TRect(0, 0, 46, 16), nullptr, nullptr, nullptr, 0);
+    delete viewer->topic;
+    viewer->topic = manyKeywords(100000);
+    TProgram::deskTop->insert(viewer);
+    viewer->delta.y = 100000 - 16;   // the last page: the keywords furthest in
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i)
+        viewer->drawView();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    TScreen::flushScreen();
+    // The last line shows its keyword, in the keyword colour (outside the
+    // help window: another attribute than the text's).
+    EXPECT_EQ(drv->row(1 + 15, 0, 6), "k99999");
+    EXPECT_EQ(drv->attr(0, 16), drv->attr(5, 16));
+    EXPECT_NE(drv->attr(0, 16), drv->attr(6, 16));
+    TObject::destroy(viewer);
 }

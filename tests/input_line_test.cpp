@@ -1,6 +1,7 @@
 #include "control_fixture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -66,6 +67,9 @@ struct EditCase {
     int selEnd;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
+
 TEvent k(ushort code, ushort mods = 0)
 {
     return THeadlessDriver::keyEvent(code, mods);
@@ -87,6 +91,12 @@ TEST_P(InputLineEdit, EditingKeys)
     EXPECT_EQ(line->curPos, c.curPos);
     EXPECT_EQ(line->selStart, c.selStart);
     EXPECT_EQ(line->selEnd, c.selEnd);
+    // The record handed out is the text and zeros, nothing left over.
+    std::string out(line->dataSize(), 'x');
+    line->getData(out.data());
+    std::string expected = c.data;
+    expected.resize(out.size(), '\0');
+    EXPECT_EQ(out, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,6 +150,9 @@ struct PassCase {
     const char *name;
     ushort key;
 };
+
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const PassCase &c, std::ostream *os) { *os << c.name; }
 
 class InputLinePass : public InputLineTest, public ::testing::WithParamInterface<PassCase> {};
 

@@ -200,6 +200,15 @@ std::vector<Case> keyCases()
         {"Alt + accented letter", E + "\xC3\xA1", {K(0xA0, kbAltShift, "\xA0")}},
         {"broken UTF-8", "\xC5" "a", {C('a')}},
         {"stray continuation byte", "\x91" "a", {C('a')}},
+        // Invalid forms are no characters, however they decode.
+        {"overlong A", "\xE0\x81\x81" "b", {C('b')}},
+        {"overlong NUL", "\xE0\x80\x80" "b", {C('b')}},
+        {"two-byte overlong", "\xC1\x81" "b", {C('b')}},
+        {"surrogate", "\xED\xA0\x80" "b", {C('b')}},
+        {"past U+10FFFF", "\xF4\x90\x80\x80" "b", {C('b')}},
+        {"lead byte F5", "\xF5\x80\x80\x80" "b", {C('b')}},
+        {"lead byte FF", "\xFF" "b", {C('b')}},
+        {"four bytes, valid, not in 852", "\xF0\x9F\x98\x80" "b", {C('b')}},
         // Mixtures and noise.
         {"keys in a row", "ab" + E + "[Ac", {C('a'), C('b'), K(kbUp), C('c')}},
         {"unknown CSI dropped", E + "[200~x", {C('x')}},
@@ -308,6 +317,56 @@ TEST(DecoderTiming, SplitUtf8WaitsForItsSecondByte)
     EXPECT_TRUE(drain(d).empty());
     d.feed("\x91", 1);
     EXPECT_EQ(drain(d), std::vector<std::string>{C(0x8B)});
+}
+
+TEST(DecoderTiming, PauseEndsAnOverlongSequence)
+{
+    TKeyDecoder d;
+    std::string noise = "\x1b[" + std::string(63, '5');
+    d.feed(noise.data(), noise.size());
+    EXPECT_TRUE(drain(d).empty());
+    EXPECT_TRUE(d.partial());   // so the driver gives it the pause
+    d.flushTimeout();
+    EXPECT_FALSE(d.partial());
+    d.feed("12qz", 4);
+    d.flushTimeout();
+    EXPECT_EQ(drain(d), (std::vector<std::string>{C('1'), C('2'), C('q'), C('z')}));
+}
+
+// Decoded in pieces of 1 to 80 bytes, without a pause between them.
+std::vector<std::string> decodeSplit(const std::string &bytes, std::mt19937 &rng)
+{
+    TKeyDecoder d;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        std::size_t n = std::min<std::size_t>(1 + rng() % 80, bytes.size() - pos);
+        d.feed(bytes.data() + pos, n);
+        pos += n;
+    }
+    d.flushTimeout();
+    return drain(d);
+}
+
+TEST(DecoderNoise, SameKeysHoweverTheInputIsSplit)
+{
+    std::mt19937 rng(99);
+    const std::string E = "\x1b";
+    // Sequences around the length limit, some cut short, between keys.
+    const std::vector<std::string> parts = {
+        E + "[", E + "[<", E + E + "[", E + "[1;5", E + "O", "~", "$", "M", "m", ";", "12", "qz", "A",
+        "\xC5\x91", "\r", " ",
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string s;
+        int pieces = 1 + int(rng() % 8);
+        for (int i = 0; i < pieces; ++i) {
+            s += parts[rng() % parts.size()];
+            if (rng() % 2)
+                s += std::string(55 + rng() % 20, char('0' + rng() % 10));
+        }
+        std::vector<std::string> whole = decodeAll(s);
+        ASSERT_EQ(decodeBytewise(s), whole) << ::testing::PrintToString(s);
+        ASSERT_EQ(decodeSplit(s, rng), whole) << ::testing::PrintToString(s);
+    }
 }
 
 TEST(DecoderNoise, RandomBytesNeverHangOrOverrun)

@@ -53,6 +53,9 @@ struct LabelKeyCase {
     bool focusesLink;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const LabelKeyCase &c, std::ostream *os) { *os << c.name; }
+
 class LabelKey : public LabelTest, public ::testing::WithParamInterface<LabelKeyCase> {};
 
 TEST_P(LabelKey, HotLetterFocusesTheLink)

@@ -369,6 +369,10 @@ TEST_F(ListTest, ListBoxDataIsTheCollectionAndTheFocusedIndex)
     TObject::destroy(dialog);
     dialog = nullptr;
     EXPECT_FALSE(secondGone);
+    // The flag is this test's local: the collection goes before it does.
+    TObject::destroy(second);
+    collection = nullptr;
+    EXPECT_TRUE(secondGone);
 }
 
 TEST_F(ListTest, GetTextCutsAtMaxLen)

@@ -9,6 +9,9 @@ struct TextCase {
     std::vector<std::string> rows;   // each padded to the width
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+
 class StaticTextLayout : public ControlTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(StaticTextLayout, WrapsAndCentres)

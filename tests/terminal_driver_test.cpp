@@ -2,6 +2,11 @@
 // it, the parent plays the terminal and reads what arrives.
 #include "drivers/display_driver.h"
 
+#define Uses_TScreen
+#include <tvision/tv.h>
+
+#include "platform/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +14,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -296,6 +302,9 @@ struct ColourCase {
     int colors;
 };
 
+// By name: a byte dump would read the padding, which nothing initialises.
+void PrintTo(const ColourCase &c, std::ostream *os) { *os << c.term; }
+
 class TerminalColours : public ::testing::TestWithParam<ColourCase> {};
 
 TEST_P(TerminalColours, AttributeReachesTheTerminalAsItCan)
@@ -327,15 +336,21 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"vt100", 0x0F, "\x1b[m\x0f\x1b[1m", 0},                 // bold
         ColourCase{"vt100", 0x01, "\x1b[m\x0f\x1b[4m", 0}));               // underline
 
-TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
+// A child that reports the first n events it reads.
+Child spawnReader(int n)
 {
-    Child c = spawn([](int rep) {
+    return spawn([n](int rep) {
         childDriver = createTerminalDriver();
         say(rep, "ready;");
         TEvent ev;
-        for (int got = 0; got < 6 && childDriver->readEvent(ev, 3000); ++got)
+        for (int got = 0; got < n && childDriver->readEvent(ev, 3000); ++got)
             say(rep, describe(ev));
     }, "xterm-256color");
+}
+
+TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
+{
+    Child c = spawnReader(6);
     ASSERT_TRUE(waitReport(c, "ready;"));
     send(c, "\x1b[A" "a" "\x03" "\x1b[<2;5;3M\x1b[<2;5;3m");
     usleep(20000);
@@ -346,6 +361,17 @@ TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
     EXPECT_EQ(c.reports, "ready;key 4800;key 0061;key 0003;down 4,2 b2;up 4,2 b2;key 011B;");
     EXPECT_EQ(c.out.find("^["), std::string::npos);
     EXPECT_EQ(c.out.find('a'), std::string::npos);
+}
+
+TEST(TerminalDriver, PauseEndsAnOverlongSequence)
+{
+    Child c = spawnReader(4);
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    send(c, "\x1b[" + std::string(63, '5'));
+    usleep(200000);
+    send(c, "12qz");
+    finish(c);
+    EXPECT_EQ(c.reports, "ready;key 0031;key 0032;key 0071;key 007A;");
 }
 
 TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
@@ -391,7 +417,7 @@ TEST_P(TerminalSignals, RestoreThenExitWithTheConventionalStatus)
     expectRestoredAfter(c.out, drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
 
 TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
 {
@@ -420,6 +446,80 @@ TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
         EXPECT_EQ(WTERMSIG(status), sig);
         expectRestoredAfter(c.out, before);
     }
+}
+
+// CPU time a process used, in seconds, from /proc.
+double cpuSeconds(pid_t pid)
+{
+    std::FILE *f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f)
+        return -1;
+    char buf[1024] = {};
+    std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
+    const char *p = std::strrchr(buf, ')');
+    if (!p || n == 0)
+        return -1;
+    unsigned long utime = 0, stime = 0;
+    if (std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+        return -1;
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+TEST(TerminalDriver, KeyReadBlocksWhenTheTerminalCannotBePolled)
+{
+    Child c = spawn([](int rep) {
+        // poll() on the terminal and the wake-up pipe now fails (EINVAL).
+        rlimit lim;
+        getrlimit(RLIMIT_NOFILE, &lim);
+        lim.rlim_cur = 1;
+        TScreen::driver();
+        if (setrlimit(RLIMIT_NOFILE, &lim) != 0)
+            say(rep, "no limit;");
+        say(rep, "ready;");
+        dos::getch();
+        say(rep, "returned;");
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    const double before = cpuSeconds(c.pid);
+    pump(c, 1000, [] { return false; });
+    const double used = cpuSeconds(c.pid) - before;
+    kill(c.pid, SIGKILL);
+    finish(c);
+    EXPECT_EQ(c.reports, "ready;");
+    ASSERT_GE(before, 0);
+    EXPECT_LT(used, 0.3) << "spins instead of waiting";
+}
+
+// Deep enough to overflow any stack: the bound only keeps the compiler from
+// calling the recursion infinite.
+volatile long recursionLimit = 1L << 40;
+
+long runaway(long depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth >= recursionLimit)
+        return frame[0];
+    return runaway(depth + 1) + frame[0];
+}
+
+TEST(TerminalDriver, StackOverflowStillRestoresTheTerminal)
+{
+    Child c = spawn([](int rep) {
+        childDriver = createTerminalDriver();
+        say(rep, "ready;");
+        say(rep, std::to_string(runaway(0)));
+    }, "xterm-256color");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    int status = finish(c, 20000);
+    std::size_t before = c.out.find(mouseOn);
+    ASSERT_NE(before, std::string::npos);
+    EXPECT_EQ(c.reports, "ready;");
+    // Killed by the signal, or (under a sanitizer, which takes it over) an error exit.
+    EXPECT_TRUE(WIFSIGNALED(status) ? WTERMSIG(status) == SIGSEGV : WEXITSTATUS(status) != 0) << status;
+    expectRestoredAfter(c.out, before);
 }
 
 struct BadTerm {

@@ -139,6 +139,11 @@ TEST(Tvhc, SourceErrorsNameFileAndLineAndLeaveNoOutput)
         {"; nothing but a comment\n\n", "", "src.txt: No topic defined."},
         {".topic A\n\n5 \xE2\x82\xAC\n", "--cp852", "src.txt:3: character U+20AC has no code page 852 form"},
         {".topic A\n\xFF\xFE\n", "--cp852", "src.txt:2: invalid UTF-8"},
+        {".topic A\nan \xE0\x80\x80 overlong NUL\n", "--cp852", "src.txt:2: invalid UTF-8"},
+        {".topic A\nan \xE0\x81\x81 overlong A\n", "--cp852", "src.txt:2: invalid UTF-8"},
+        {".topic A\na \xED\xA0\x80 surrogate\n", "--cp852", "src.txt:2: invalid UTF-8"},
+        {".topic A\n\xF4\x90\x80\x80 past U+10FFFF\n", "--cp852", "src.txt:2: invalid UTF-8"},
+        {".topic A\n\xF5\x80\x80\x80 lead F5\n", "--cp852", "src.txt:2: invalid UTF-8"},
         {".topic A\nsee {B}\n", "--strict", "src.txt:2: warning: Unresolved forward reference \"B\""},
     };
     TempDir dir;

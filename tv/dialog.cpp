@@ -1,5 +1,7 @@
 #include <tvision/dialogs.h>
 
+#include "post_command.h"
+
 TDialog::TDialog(const TRect &bounds, const char *aTitle)
     : TWindowInit(&TDialog::initFrame), TWindow(bounds, aTitle, wnNoNumber)
 {
@@ -26,10 +28,7 @@ void TDialog::handleEvent(TEvent &event)
     switch (event.what) {
     case evKeyDown:
         if (event.keyDown.keyCode == kbEsc) {
-            event.what = evCommand;
-            event.message.command = cmCancel;
-            event.message.infoPtr = nullptr;
-            putEvent(event);
+            postCommand(*this, cmCancel);
             clearEvent(event);
         } else if (event.keyDown.keyCode == kbEnter) {
             event.what = evBroadcast;

@@ -150,6 +150,11 @@ void TGroup::forEach(void (*func)(TView *, void *), void *args)
     func(term, args);
 }
 
+TView *TGroup::subviewUnderMouse(TEvent &event)
+{
+    return firstThat([](TView *v, void *e) { return v->containsMouse(*static_cast<TEvent *>(e)); }, &event);
+}
+
 TView *TGroup::firstThat(Boolean (*func)(TView *, void *), void *args)
 {
     if (!last)
@@ -294,11 +299,7 @@ void TGroup::handleEvent(TEvent &event)
     } else {
         phase = phFocused;
         if (event.what & positionalEvents) {
-            TView *p = firstThat([](TView *v, void *arg) -> Boolean {
-                TEvent *e = static_cast<TEvent *>(arg);
-                return (v->state & sfVisible) && v->mouseInView(e->mouse.where);
-            }, &event);
-            deliver(p, &ctx);
+            deliver(subviewUnderMouse(event), &ctx);
         } else
             forEach(deliver, &ctx);
     }

@@ -22,7 +22,7 @@ const char *const THelpTopic::name = "THelpTopic";
 TStreamable *THelpTopic::build() { return new THelpTopic; }
 
 THelpTopic::THelpTopic()
-    : paragraphs(nullptr), numRefs(0), crossRefs(nullptr), width(0), laidOut(false)
+    : paragraphs(nullptr), numRefs(0), crossRefs(nullptr), refRoom(0), width(0), laidOut(false)
 {
 }
 
@@ -55,22 +55,38 @@ void THelpTopic::addParagraph(TParagraph *p)
     laidOut = false;
 }
 
+// The array grows by half again when full, so adding n references one by
+// one copies O(n) entries in all.
 void THelpTopic::addCrossRef(TCrossRef ref)
 {
-    setNumCrossRefs(numRefs + 1);
-    crossRefs[numRefs - 1] = ref;
+    if (numRefs == refRoom)
+        reserveCrossRefs(std::max(8, refRoom + refRoom / 2));
+    crossRefs[numRefs++] = ref;
+}
+
+void THelpTopic::reserveCrossRefs(int room)
+{
+    if (room <= refRoom)
+        return;
+    auto *refs = new TCrossRef[std::size_t(room)]();
+    std::copy(crossRefs, crossRefs + numRefs, refs);
+    delete[] crossRefs;
+    crossRefs = refs;
+    refRoom = room;
 }
 
 void THelpTopic::setNumCrossRefs(int i)
 {
     if (i < 0)
         i = 0;
-    if (i == numRefs)
+    if (i == 0) {
+        delete[] crossRefs;
+        crossRefs = nullptr;
+        numRefs = refRoom = 0;
         return;
-    TCrossRef *refs = i > 0 ? new TCrossRef[std::size_t(i)]() : nullptr;
-    std::copy(crossRefs, crossRefs + std::min(i, numRefs), refs);
-    delete[] crossRefs;
-    crossRefs = refs;
+    }
+    reserveCrossRefs(i);
+    std::fill(crossRefs + std::min(i, numRefs), crossRefs + i, TCrossRef());
     numRefs = i;
 }
 
@@ -82,9 +98,12 @@ void THelpTopic::setCrossRef(int i, TCrossRef &ref)
 
 int THelpTopic::getNumCrossRefs() { return numRefs; }
 
-// The width is re-applied before every use, so the lines are rebuilt then.
+// The viewer applies its width before every redraw; only a new one lays
+// the lines out again.
 void THelpTopic::setWidth(int aWidth)
 {
+    if (aWidth == width)
+        return;
     width = aWidth;
     laidOut = false;
 }
@@ -176,15 +195,14 @@ void THelpTopic::getCrossRef(int i, TPoint &loc, uchar &length, int &ref)
     long at = long(r.offset) - 1;   // 0-based start of the keyword
     if (at < 0)
         return;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        const Line &l = lines[n];
-        if (l.start + l.consumed > at) {
-            loc.y = int(n + 1);
-            loc.x = int(at - l.start);
-            length = r.length;
-            return;
-        }
-    }
+    // The lines cover the text in order: the first that ends after it.
+    auto l = std::partition_point(lines.begin(), lines.end(),
+                                  [at](const Line &x) { return x.start + x.consumed <= at; });
+    if (l == lines.end())
+        return;
+    loc.y = int(l - lines.begin() + 1);
+    loc.x = int(at - l->start);
+    length = r.length;
 }
 
 void *THelpTopic::read(ipstream &is)

@@ -1,6 +1,8 @@
 #include <tvision/help.h>
 #include <tvision/scrollbar.h>
 
+#include "post_command.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -48,29 +50,37 @@ void THelpViewer::draw()
     const ushort normal = getColor(1), keyword = getColor(2), selKeyword = getColor(3);
     topic->setWidth(size.x);
     std::vector<char> line(std::size_t(topic->longestLineWidth()) + 1);
+
+    // The keywords on the rows shown, found in one pass over them all.
+    struct Mark {
+        int from, to;
+        ushort color;
+    };
+    std::vector<std::vector<Mark>> marks(std::size_t(std::max(0, size.y)));
     const int refs = topic->getNumCrossRefs();
+    for (int i = 0; i < refs; ++i) {
+        TPoint loc;
+        uchar keyLength;
+        int ref;
+        topic->getCrossRef(i, loc, keyLength, ref);
+        const int y = loc.y - 1 - delta.y;
+        if (loc.y == 0 || y < 0 || y >= size.y)
+            continue;
+        marks[std::size_t(y)].push_back({std::max(0, loc.x - delta.x), std::min(size.x, loc.x - delta.x + keyLength),
+                                         i + 1 == selected ? selKeyword : keyword});
+    }
+
     for (int y = 0; y < size.y; ++y) {
         TDrawBuffer b;
         b.moveChar(0, ' ', normal, ushort(size.x));
-        const int lineNo = y + delta.y + 1;
-        topic->getLine(lineNo, line.data(), int(line.size()));
+        topic->getLine(y + delta.y + 1, line.data(), int(line.size()));
         const int len = int(std::char_traits<char>::length(line.data()));
         if (len > delta.x)
             b.moveBuf(0, line.data() + delta.x, normal, ushort(std::min(len - delta.x, size.x)));
         // Keywords only change colour; their text is already there.
-        for (int i = 0; i < refs; ++i) {
-            TPoint loc;
-            uchar keyLength;
-            int ref;
-            topic->getCrossRef(i, loc, keyLength, ref);
-            if (loc.y != lineNo)
-                continue;
-            const ushort color = i + 1 == selected ? selKeyword : keyword;
-            const int from = std::max(0, loc.x - delta.x);
-            const int to = std::min(size.x, loc.x - delta.x + keyLength);
-            for (int x = from; x < to; ++x)
-                b.putAttribute(ushort(x), color);
-        }
+        for (const Mark &m : marks[std::size_t(y)])
+            for (int x = m.from; x < m.to; ++x)
+                b.putAttribute(ushort(x), m.color);
         writeLine(0, short(y), short(size.x), 1, b);
     }
 }
@@ -135,10 +145,7 @@ void THelpViewer::handleEvent(TEvent &event)
             clearEvent(event);
             break;
         case kbEsc:
-            event.what = evCommand;
-            event.message.command = cmClose;
-            event.message.infoPtr = nullptr;
-            putEvent(event);
+            postCommand(*this, cmClose);
             clearEvent(event);
             break;
         }

@@ -312,7 +312,8 @@ Boolean TInputLine::handleKey(TEvent &event)
         setState(sfCursorIns, !(state & sfCursorIns));
         break;
     case kbCtrlY:
-        data[0] = 0;
+        // All of it: getData hands out the whole buffer.
+        std::memset(data, 0, std::size_t(maxLen) + 1);
         curPos = 0;
         break;
     default: {

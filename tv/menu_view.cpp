@@ -2,6 +2,8 @@
 // and shortcut, the closed bar's handling of keys and clicks, help contexts.
 #include <tvision/menus.h>
 
+#include "post_command.h"
+
 #include <cctype>
 
 namespace {
@@ -422,13 +424,8 @@ void TMenuView::runMenu(TEvent &event)
         return;
     putEvent(event);
     ushort command = owner->execView(this);
-    if (command != 0 && commandEnabled(command)) {
-        TEvent ce;
-        ce.what = evCommand;
-        ce.message.command = command;
-        ce.message.infoPtr = nullptr;
-        putEvent(ce);
-    }
+    if (command != 0 && commandEnabled(command))
+        postCommand(*this, command);
     clearEvent(event);
 }
 
@@ -446,11 +443,7 @@ void TMenuView::handleEvent(TEvent &event)
             runMenu(event);
         else if (TMenuItem *p = hotKey(keyOf(event))) {
             if (commandEnabled(p->command)) {
-                TEvent ce;
-                ce.what = evCommand;
-                ce.message.command = p->command;
-                ce.message.infoPtr = nullptr;
-                putEvent(ce);
+                postCommand(*this, p->command);
                 clearEvent(event);
             }
         }

@@ -146,11 +146,7 @@ void TProgram::getEvent(TEvent &event)
 
     if (statusLine) {
         if ((event.what & evKeyDown) ||
-            ((event.what & evMouseDown) &&
-             firstThat([](TView *v, void *arg) -> Boolean {
-                 TEvent *e = static_cast<TEvent *>(arg);
-                 return (v->state & sfVisible) && v->mouseInView(e->mouse.where);
-             }, &event) == statusLine))
+            ((event.what & evMouseDown) && subviewUnderMouse(event) == statusLine))
             statusLine->handleEvent(event);
     }
 

@@ -29,11 +29,6 @@ void TScreen::setDriver(TDisplayDriver *d)
     theDriver.reset(d);
 }
 
-Boolean TScreen::hasDriver()
-{
-    return theDriver != nullptr;
-}
-
 void TScreen::adaptToDriverSize()
 {
     TPoint s = driver().size();

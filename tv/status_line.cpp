@@ -2,6 +2,7 @@
 #include <tvision/menus.h>
 
 #include "menu_colors.h"
+#include "post_command.h"
 
 TStatusItem::TStatusItem(const char *aText, TKey aKey, ushort cmd, TStatusItem *aNext)
     : next(aNext), text(newStr(aText)), keyCode(aKey), command(cmd)
@@ -151,13 +152,8 @@ void TStatusLine::handleEvent(TEvent &event)
                 drawSelect(shown = t);
         } while (mouseEvent(event, evMouseMove));
         TStatusItem *t = itemMouseIsIn(makeLocal(event.mouse.where));
-        if (t && commandEnabled(t->command)) {
-            TEvent ce;
-            ce.what = evCommand;
-            ce.message.command = t->command;
-            ce.message.infoPtr = nullptr;
-            putEvent(ce);
-        }
+        if (t && commandEnabled(t->command))
+            postCommand(*this, t->command);
         clearEvent(event);
         drawView();
         break;

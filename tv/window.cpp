@@ -1,5 +1,7 @@
 #include <tvision/views.h>
 
+#include "post_command.h"
+
 TPoint TWindow::minWinSize = {16, 6};
 
 TWindowInit::TWindowInit(TFrame *(*cFrame)(TRect)) : createFrame(cFrame) {}
@@ -91,13 +93,8 @@ void TWindow::handleEvent(TEvent &event)
                 clearEvent(event);
                 if (!(state & sfModal))
                     close();
-                else {
-                    event.what = evCommand;
-                    event.message.command = cmCancel;
-                    event.message.infoPtr = nullptr;
-                    putEvent(event);
-                    clearEvent(event);
-                }
+                else
+                    postCommand(*this, cmCancel);
             }
             break;
         case cmZoom:

@@ -27,7 +27,7 @@ wait_for "Szerkesztés  F3"      # the first menu is open without a key
 keys Right                      # highlight "Mikrógép"
 wait_for "Mikrógép  F6"
 keys F1
-wait_for "Help"
+wait_for "═ Help ═"             # the window's title: the status line says "Help" too
 wait_for "Mikrogép (F6)"        # the controller dialog's topic
 keys Escape
 wait_gone "Mikrogép (F6)"

@@ -39,8 +39,6 @@ public:
     // THeadlessExhausted; a replacement may append more script.
     std::function<void()> onExhausted;
 
-    void setColors(int n) { colors_ = n; }
-
     // The events key() and mouse() script, for a test that hands one to a view
     // itself rather than through the program's loop.
     static TEvent keyEvent(ushort keyCode, ushort mods = 0);

@@ -90,16 +90,6 @@ ushort stateOf(uchar mods)
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Length a UTF-8 lead byte announces, 0 for a byte that cannot start one.
-std::size_t utf8Length(unsigned char c)
-{
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c < 0xE0) return 2;
-    if (c >= 0xE0 && c < 0xF0) return 3;
-    if (c >= 0xF0 && c < 0xF5) return 4;
-    return 0;
-}
-
 } // namespace
 
 struct TKeyDecoder::Parsed {
@@ -162,9 +152,11 @@ std::size_t parsePlain(const unsigned char *p, std::size_t n, bool final, Parsed
         out.setChar(b);
         return 1;
     }
-    std::size_t len = utf8Length(b);
+    std::size_t len = codepage::utf8Length(b);
     if (len == 0)
         return 1;   // stray continuation or invalid lead byte
+    if (n >= 2 && !codepage::utf8SecondOk(b, p[1]))
+        return 1;   // overlong, surrogate or past U+10FFFF: drop the lead, reread the rest
     std::size_t have = 1;
     while (have < len && have < n) {
         if ((p[have] & 0xC0) != 0x80)
@@ -254,6 +246,8 @@ void TKeyDecoder::feed(const char *data, std::size_t n)
 
 void TKeyDecoder::flushTimeout()
 {
+    // The pause ends any sequence, the one being skipped too.
+    skipping_ = false;
     process(true);
 }
 
@@ -266,38 +260,40 @@ bool TKeyDecoder::get(TEvent &ev)
     return true;
 }
 
-void TKeyDecoder::reset()
-{
-    len_ = 0;
-    held_ = 0;
-    skipping_ = false;
-    out_.clear();
-}
-
 void TKeyDecoder::process(bool final)
 {
     std::size_t pos = 0;
     while (pos < len_) {
         if (skipping_) {
-            // The tail of an overlong control sequence, up to its final byte.
+            // The tail of an overlong control sequence, up to its final byte
+            // ('$' ends one as it does in parseCsi).
             unsigned char b = buf_[pos];
-            if (b >= 0x20 && b <= 0x3F) {
+            if (b >= 0x20 && b <= 0x3F && b != '$') {
                 ++pos;
                 continue;
             }
             skipping_ = false;
-            if (b >= 0x40 && b <= 0x7E)
+            if (b == '$' || (b >= 0x40 && b <= 0x7E))
                 ++pos;
             continue;
         }
         Parsed out;
         std::size_t used = parseOne(buf_ + pos, len_ - pos, final, out);
-        if (used == 0) {
-            if (len_ - pos <= maxSequence)
-                break;   // waiting for the rest
-            // A sequence that long is noise: drop it, and the rest of it as it comes.
-            skipping_ = buf_[pos] == ESC && buf_[pos + 1] == '[';
-            used = skipping_ ? len_ - pos : 1;
+        if (used == 0 && len_ - pos <= maxSequence)
+            break;   // waiting for the rest
+        if (used == 0 || used > maxSequence) {
+            // Longer than any sequence we wait for: noise, whether it came
+            // whole or in parts. A control sequence loses its first
+            // maxSequence + 1 bytes and is skipped to its end; anything else
+            // its Esc, and the rest is read again.
+            if (buf_[pos] == ESC && buf_[pos + 1] == '[') {
+                skipping_ = true;
+                used = maxSequence + 1;
+            } else {
+                used = 1;
+            }
+            pos += used;
+            continue;
         }
         emit(out);
         pos += used;

@@ -20,19 +20,15 @@ public:
     // No byte came for escTimeoutMs: whatever waits is decided now (a lone
     // Esc is kbEsc, Esc + O is Alt+O, an unfinished sequence is dropped).
     void flushTimeout();
-    // True while bytes wait for more (then flushTimeout() is due after the pause).
-    bool partial() const { return len_ > 0; }
+    // True while bytes wait for more, or an overlong sequence is being
+    // skipped (then flushTimeout() is due after the pause).
+    bool partial() const { return len_ > 0 || skipping_; }
 
     bool get(TEvent &ev);
-    bool hasEvent() const { return !out_.empty(); }
 
     // Typed bytes 0x80-0xFF are characters of a single-byte set, not UTF-8:
     // table[b - 0x80] is the code-page-852 byte for b, 0 for none.
     void setSingleByteInput(const uchar table[128]);
-
-    // Mouse buttons the terminal reported as held.
-    uchar heldButtons() const { return held_; }
-    void reset();
 
     struct Parsed;
 

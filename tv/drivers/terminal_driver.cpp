@@ -26,6 +26,9 @@
 
 namespace {
 
+// How long to sleep before trying again when poll() fails.
+const int pollRetryMs = 100;
+
 const char mouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char mouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
@@ -47,10 +50,39 @@ struct Shared {
 Shared g;
 bool driverExists = false;
 
-const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction oldActions[NSIG];
 bool installed[NSIG];
+
+// Crash handlers run on a stack of their own: after a stack overflow the
+// program's stack has no room left for them.
+const std::size_t altStackSize = 64 * 1024;
+alignas(16) char altStack[altStackSize];
+stack_t oldAltStack;
+bool ownAltStack = false;
+
+void takeAltStack()
+{
+    stack_t cur;
+    if (sigaltstack(nullptr, &cur) != 0)
+        return;
+    // One that is already there (a sanitizer's) serves as well.
+    if (!(cur.ss_flags & SS_DISABLE) && cur.ss_size >= 16 * 1024)
+        return;
+    stack_t ss;
+    ss.ss_sp = altStack;
+    ss.ss_size = altStackSize;
+    ss.ss_flags = 0;
+    if (sigaltstack(&ss, &oldAltStack) == 0)
+        ownAltStack = true;
+}
+
+void giveBackAltStack()
+{
+    if (ownAltStack && sigaltstack(&oldAltStack, nullptr) == 0)
+        ownAltStack = false;
+}
 
 void writeAll(int fd, const char *p, std::size_t n)
 {
@@ -118,13 +150,13 @@ void onCont(int)
 
 void onTstp(int);
 
-void install(int sig, void (*handler)(int))
+void install(int sig, void (*handler)(int), int flags = SA_RESTART)
 {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = flags;
     struct sigaction old;
     sigaction(sig, &sa, &old);
     if (!installed[sig]) {
@@ -184,8 +216,9 @@ void installHandlers()
         if (cur.sa_handler != SIG_IGN)   // nohup and the like: leave it ignored
             install(sig, onQuit);
     }
+    takeAltStack();
     for (int sig : crashSignals)
-        install(sig, onCrash);
+        install(sig, onCrash, SA_ONSTACK);
     install(SIGWINCH, onWinch);
     install(SIGCONT, onCont);
     struct sigaction cur;
@@ -201,6 +234,7 @@ void removeHandlers()
             sigaction(sig, &oldActions[sig], nullptr);
             installed[sig] = false;
         }
+    giveBackAltStack();
 }
 
 void atExitRestore()
@@ -551,9 +585,13 @@ bool TTerminalDriver::readEvent(TEvent &ev, int timeoutMs)
         pollfd fds[2] = {{g.in, POLLIN, 0}, {g.pipeR, POLLIN, 0}};
         int r = poll(fds, 2, wait);
         if (r < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
+            // Cannot wait on the terminal (no memory, descriptors limited):
+            // sleep a while instead and try again, never spin.
+            if (errno != EINTR)
+                poll(nullptr, 0, wait < 0 || wait > pollRetryMs ? pollRetryMs : wait);
+            if (deadline >= 0 && nowMs() >= deadline)
+                return false;
+            continue;
         }
         if (fds[1].revents & POLLIN) {
             char drain[64];

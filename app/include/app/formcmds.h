@@ -1,29 +1,8 @@
 #ifndef APP_FORMCMDS_H
 #define APP_FORMCMDS_H
 
-// The program's own commands, shared by every part of it.
-
-const int cmFormEdit = 3000;
-const int cmFormSave = 3001;
-const int cmFormLoad = 3002;
-const int cmFormCancel = 3003;
-const int cmBenap = 3004;
-const int cmKinap = 3005;
-const int cmIsmet = 3006;
-const int cmIsmetNo = 3007;
-const int cmKapcs1 = 3010;
-const int cmKapcs2 = 3011;
-const int cmKapcs3 = 3012;
-const int cmEditor = 3013;
-const int cmEditCancel = 3014;
-const int cmEditOk = 3015;
-const int cmEditOrig = 3016;
-const int cmOraallit = 3017;
-const int cmOratolt = 3018;
-const int cmDatatolt = 3019;
-const int cmDataallit = 3020;
-const int cmKonfig = 3021;
-const int cmSEEPROM = 3022;
-const int cmKonf = 3023;
+// The command codes live with the data layer, which the list, the editor and
+// the controller link share.
+#include "data/formcmds.h"
 
 #endif

@@ -26,10 +26,13 @@ private:
     void showHelp();
 
     TClockView *clock;
-    mikroDialog *mikroDlg;
+    // The controller dialog while mikrokontrol runs it.
+    [[maybe_unused]] mikroDialog *mikroDlg;
+    // Set while a help request is served, so help windows never nest.
+    short helpActive = 0;
+    // The mouse filter: buttons down, and those of them pressed for a dropped click.
+    uchar mouseHeld = 0;
+    uchar mouseDropped = 0;
 };
-
-// Set while a help request is served, so help windows never nest.
-extern short helpActive;
 
 #endif

@@ -20,12 +20,16 @@ public:
 
 // The program list's records. The key is the record object itself and no two
 // objects compare equal, so every insert appends: the collection keeps the
-// order of insertion, and a search with any other key ends at count.
+// order of insertion, and a search with any other key ends at count. That
+// search cannot find a record either, so indexOf (and with it remove and free
+// by pointer) looks for the pointer itself.
 class TDataCollection : public TSortedCollection {
 public:
     TDataCollection(ccIndex aLimit, ccIndex aDelta);
 
     virtual void *keyOf(void *item);
+    // The index of that very record, ccNotFound when it is not here.
+    virtual ccIndex indexOf(void *item);
     using TSortedCollection::insert;
     virtual ccIndex insert(TData *item);
 

@@ -11,4 +11,8 @@ extern unsigned char *TDp;
 // 1: it holds them.
 extern int init_read;
 
+// Fills SerData with the default records of the 50 empty slots; done once
+// before the program starts.
+void ures_tabla();
+
 #endif

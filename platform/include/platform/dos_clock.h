@@ -1,7 +1,7 @@
 #ifndef PLATFORM_DOS_CLOCK_H
 #define PLATFORM_DOS_CLOCK_H
 
-// The DOS runtime's date and time calls, on the machine's local time.
+// The DOS runtime's date and time, on the machine's local time.
 
 namespace dos {
 
@@ -18,10 +18,15 @@ struct time {
     unsigned char ti_sec;
 };
 
-void getdate(date *d);
-void gettime(time *t);
-// Day of the week today: 0 = Sunday .. 6 = Saturday.
-int weekday();
+// The date, the weekday and the time from one reading of the clock. Read
+// apart, around midnight they could belong to different days.
+struct moment {
+    date d;
+    time t;
+    int weekday;   // 0 = Sunday .. 6 = Saturday
+};
+
+moment now();
 
 } // namespace dos
 

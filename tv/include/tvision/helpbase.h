@@ -51,6 +51,9 @@ class THelpTopic : public TObject, public TStreamable {
 public:
     THelpTopic();
     ~THelpTopic() override;
+    // Owns what its pointers point to.
+    THelpTopic(const THelpTopic &) = delete;
+    THelpTopic &operator=(const THelpTopic &) = delete;
 
     // Takes ownership of the paragraph (and its text).
     void addParagraph(TParagraph *p);
@@ -92,7 +95,9 @@ private:
     void layout();
     long textLength() const;
     void freeParagraphs();
+    void reserveCrossRefs(int room);
 
+    int refRoom;   // entries crossRefs has room for
     int width;
     bool laidOut;
     std::vector<Line> lines;
@@ -102,6 +107,9 @@ class THelpIndex : public TObject, public TStreamable {
 public:
     THelpIndex();
     ~THelpIndex() override;
+    // Owns what its pointers point to.
+    THelpIndex(const THelpIndex &) = delete;
+    THelpIndex &operator=(const THelpIndex &) = delete;
 
     // The topic position for a context, or -1.
     std::int32_t position(int i);
@@ -125,6 +133,9 @@ public:
     // Takes ownership of the stream (deleted with the help file).
     THelpFile(iopstream &s);
     ~THelpFile() override;
+    // Owns what its pointers point to.
+    THelpFile(const THelpFile &) = delete;
+    THelpFile &operator=(const THelpFile &) = delete;
 
     // A new topic for the context (the caller deletes it).
     THelpTopic *getTopic(int i);

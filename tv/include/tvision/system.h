@@ -102,7 +102,6 @@ public:
     // The terminal behind the screen. Made on first use unless a test sets one.
     static TDisplayDriver &driver();
     static void setDriver(TDisplayDriver *d);   // takes ownership; null restores the default
-    static Boolean hasDriver();
     // Called when the driver reports a new size: the buffer follows it.
     static void adaptToDriverSize();
 };

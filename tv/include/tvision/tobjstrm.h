@@ -16,7 +16,6 @@
 #include <tvision/ttypes.h>
 
 #include <cstdint>
-#include <fstream>
 #include <ios>
 #include <streambuf>
 #include <type_traits>
@@ -216,6 +215,42 @@ inline opstream &operator<<(opstream &os, const TStreamable &p)
     return os;
 }
 
+// The buffer of the file streams: a regular file through its descriptor.
+// Unlike std::filebuf it never throws: a failed read ends the data (the
+// stream then reports failure), a failed write or seek returns the usual
+// error values. Folders, devices and pipes are refused at open, so a read can
+// neither hang nor run forever.
+class fdbuf : public std::streambuf {
+public:
+    fdbuf() = default;
+    ~fdbuf() override;
+    fdbuf(const fdbuf &) = delete;
+    fdbuf &operator=(const fdbuf &) = delete;
+
+    // in: the file must exist; out: created or emptied (as std::filebuf);
+    // in | out: must exist unless trunc; app: writes go to the end; ate:
+    // starts at the end. False, with nothing open, when that is not possible.
+    bool open(const char *name, std::ios::openmode mode);
+    // False when what was still buffered could not be written, or the close failed.
+    bool close();
+    bool is_open() const { return fd >= 0; }
+
+protected:
+    int_type underflow() override;
+    int_type overflow(int_type c) override;
+    int sync() override;
+    pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios::openmode which) override;
+
+private:
+    bool writeOut();
+    bool dropIn();
+
+    int fd = -1;
+    std::ios::openmode mode = std::ios::openmode();
+    char area[4096];
+};
+
 // A stream on a file. The file is always opened in binary mode.
 class fpbase : public virtual pstream {
 public:
@@ -225,12 +260,12 @@ public:
 
     void open(const char *name, openmode omode);
     void close();
-    std::filebuf *rdbuf() { return &buf; }
+    fdbuf *rdbuf() { return &buf; }
     // The mode the file was opened with (0 when none is open).
     openmode openMode() const { return mode; }
 
 private:
-    std::filebuf buf;
+    fdbuf buf;
     openmode mode;
 };
 

@@ -297,6 +297,10 @@ public:
     uchar lockFlag;
     ushort endState;
 
+protected:
+    // The frontmost visible subview the mouse of the event is in, or null.
+    TView *subviewUnderMouse(TEvent &event);
+
 private:
     Boolean invalid(TView *p, ushort command);
     void focusView(TView *p, Boolean enable);

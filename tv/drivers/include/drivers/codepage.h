@@ -56,15 +56,42 @@ constexpr int fromUnicode(char32_t c)
     return -1;
 }
 
+// Length of the UTF-8 sequence a lead byte starts, 0 for a byte that starts
+// none (a continuation byte, C0 and C1 which could only start overlong
+// forms, F5-FF which would go past U+10FFFF).
+constexpr std::size_t utf8Length(unsigned char lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead < 0xE0) return 2;
+    if (lead >= 0xE0 && lead < 0xF0) return 3;
+    if (lead >= 0xF0 && lead < 0xF5) return 4;
+    return 0;
+}
+
+// Whether the byte after a lead byte may follow it: a continuation byte, in
+// the narrower range that keeps out overlong forms (E0, F0), surrogates (ED)
+// and values past U+10FFFF (F4).
+constexpr bool utf8SecondOk(unsigned char lead, unsigned char second)
+{
+    switch (lead) {
+    case 0xE0: return second >= 0xA0 && second <= 0xBF;
+    case 0xED: return second >= 0x80 && second <= 0x9F;
+    case 0xF0: return second >= 0x90 && second <= 0xBF;
+    case 0xF4: return second >= 0x80 && second <= 0x8F;
+    default: return (second & 0xC0) == 0x80;
+    }
+}
+
 // Decodes one UTF-8 sequence at s (n bytes available). Returns the number of
-// bytes used (at least 1 when n > 0); an invalid sequence yields U+FFFD for one byte.
+// bytes used (at least 1 when n > 0); an invalid or cut sequence yields
+// U+FFFD for one byte.
 constexpr std::size_t decodeUtf8(const char *s, std::size_t n, char32_t &out)
 {
     if (n == 0) { out = 0; return 0; }
     unsigned char c0 = static_cast<unsigned char>(s[0]);
-    if (c0 < 0x80) { out = c0; return 1; }
-    std::size_t len = c0 >= 0xF0 && c0 < 0xF8 ? 4 : c0 >= 0xE0 ? 3 : c0 >= 0xC2 && c0 < 0xE0 ? 2 : 0;
-    if (len == 0 || len > n) { out = 0xFFFD; return 1; }
+    std::size_t len = utf8Length(c0);
+    if (len == 1) { out = c0; return 1; }
+    if (len == 0 || len > n || !utf8SecondOk(c0, static_cast<unsigned char>(s[1]))) { out = 0xFFFD; return 1; }
     char32_t v = len == 2 ? (c0 & 0x1F) : len == 3 ? (c0 & 0x0F) : (c0 & 0x07);
     for (std::size_t i = 1; i < len; ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);

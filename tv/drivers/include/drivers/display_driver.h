@@ -29,6 +29,9 @@ public:
     // in screen cells, mouse.buttons as held or, on release, as released), or
     // evCommand cmScreenChanged when the terminal changed its size. Double
     // clicks and auto-repeat are the queue's business, not the driver's.
+    // Returns false when no input came in that time. A driver that cannot
+    // wait for input (its poll fails) still lets the time pass, so that no
+    // caller spins, readKey with its unlimited wait above all.
     virtual bool readEvent(TEvent &ev, int timeoutMs) = 0;
 
     // Shows the buffer (width x height cells, row after row) and the cursor.
@@ -44,8 +47,9 @@ public:
 // output). Checks TERM before touching the terminal: when it is unset or
 // unusable, or the program does not run on a terminal, it says so on stderr
 // and exits with status 1. The terminal is restored at exit, on SIGINT,
-// SIGTERM and SIGHUP (then the program ends with 128 + the signal number)
-// and after a crash signal (then the signal takes its course).
+// SIGTERM, SIGHUP and SIGQUIT (then the program ends with 128 + the signal
+// number) and after a crash signal, a stack overflow included (then the
+// signal takes its course).
 TDisplayDriver *createTerminalDriver();
 
 #endif

@@ -1,4 +1,4 @@
-#include "app/conversions.h"
+#include "data/conversions.h"
 
 // Every result is taken modulo 2^16, so a value outside the meant range gives
 // what 16-bit arithmetic gives instead of overflowing.

@@ -1,0 +1,56 @@
+#define Uses_TSortedListBox
+#include <tvision/tv.h>
+
+#include "data/list_key_box.h"
+
+#include <cstring>
+
+#include "data/dc2.h"
+#include "data/edit_buffer.h"
+#include "data/list_line.h"
+#include "data/master_table.h"
+
+TListKeyBox::TListKeyBox(const TRect &bounds, ushort numCols, TScrollBar *scrollBar)
+    : TSortedListBox(bounds, numCols, scrollBar)
+{
+}
+
+TListKeyBox::~TListKeyBox()
+{
+    TObject::destroy(items);
+    items = nullptr;
+}
+
+namespace {
+
+TData *rekord(TCollection *c, int i)
+{
+    return c && i >= 0 && i < c->getCount() ? static_cast<TData *>(c->at(i)) : nullptr;
+}
+
+} // namespace
+
+void TListKeyBox::getData(void *rec)
+{
+    if (TData *d = rekord(items, focused))
+        std::memcpy(rec, d->data, rekordhossz);
+}
+
+void TListKeyBox::getText(char *dest, short item, short maxLen)
+{
+    if (TData *d = rekord(items, item))
+        program_sor(dest, maxLen, d->data);
+    else if (maxLen > 0)
+        dest[0] = '\0';
+}
+
+void TListKeyBox::AdatFrissit()
+{
+    TData *d = rekord(items, focused);
+    if (!d)
+        return;
+    std::memcpy(d->data, EditData, rekordhossz);
+    if (focused < programszam)
+        std::memcpy(SerData[focused], EditData, rekordhossz);
+    drawView();
+}

@@ -1,0 +1,45 @@
+#ifndef EDITOR_EDIT_DIALOG_H
+#define EDITOR_EDIT_DIALOG_H
+
+#define Uses_TDialog
+#define Uses_TButton
+#include <tvision/tv.h>
+
+// The dialog in which one switching program is edited. It works on EditData
+// in place; TListDialog::inputData builds, runs and confirms it.
+class TEditDialog : public TDialog {
+public:
+    // Also takes the undo copy of EditData.
+    TEditDialog(const TRect &bounds, const char *aTitle);
+    virtual ~TEditDialog();
+
+    virtual void handleEvent(TEvent &event);
+    virtual TPalette &getPalette() const;
+
+    // The button's caption becomes text, redrawn.
+    void fr(TButton *b, const char *text);
+    // Checks both time fields and stores them as the focus asks (adatbe).
+    void orakezel();
+    // Checks and stores the timing seconds: 0 accepted, 2 rejected.
+    int idozites();
+    void idozites_elore();
+    void idozites_rejtes();
+    void ismetles_elore();
+    void ismetles_rejtes();
+    // 1 when the program switches off less than a day after it switches on.
+    int proghossz();
+    // Captions, the repeat row and the time fields' selectability from EditData.
+    void gombfr();
+    // Steps the repeat type.
+    void ismetfr();
+
+private:
+    void bekapcsolasi_nap();
+    void kikapcsolasi_nap();
+    void ismetles_szama();
+    void kapcsolo(TButton *b, int bit);
+    // Shows or hides n views without moving the focus.
+    void sor(TView *const *nezetek, int n, Boolean latszik);
+};
+
+#endif

@@ -1,0 +1,336 @@
+#include "controller.h"
+
+#include "sim_clock.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace sim {
+
+namespace {
+
+const char garbledNote[] = " (arrived garbled: other line settings)";
+// A run of ignored bytes is logged on one line up to this length.
+const std::size_t ignoredLine = 32;
+
+bool isSyncByte(std::uint8_t b)
+{
+    return b == 0x0D || b == 0x01 || b == 0x0B;
+}
+
+bool isSlotRequest(std::uint8_t b)
+{
+    return b >= 0x80 && b <= 0x7F + slotCount;
+}
+
+bool canBeginFrame(std::uint8_t b)
+{
+    return b < slotCount || b == 0xFF || b == 0xFC;
+}
+
+std::string hex2(unsigned value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X", value & 0xFFu);
+    return text;
+}
+
+std::string slotName(int index)
+{
+    return "slot " + std::to_string(index + 1) + " (index " + std::to_string(index) + ")";
+}
+
+}   // namespace
+
+Controller::Controller(ControllerState &state, Faults faults, Timing timing, ExchangeLog &log)
+    : state_(state), faults_(std::move(faults)), timing_(timing), log_(log)
+{
+}
+
+std::vector<Answer> Controller::receive(std::uint8_t byte, bool garbled, TimePoint at)
+{
+    std::vector<Answer> out;
+    switch (phase_) {
+    case Phase::maybeSync:
+    case Phase::inFrame:
+        frame_.push_back(byte);
+        frameGarbled_ = frameGarbled_ || garbled;
+        phase_ = Phase::inFrame;
+        phaseDeadline_ = at + timing_.frameGap;
+        if (frame_.size() == frameSize) {
+            phase_ = Phase::idle;
+            frame(out);
+        }
+        return out;
+    case Phase::frameDue:
+        if (isSyncByte(byte)) {
+            // Resent synchronisation or the first byte of a frame: the
+            // next byte, or the silence after this one, tells.
+            flushIgnored();
+            phase_ = Phase::maybeSync;
+            frame_.assign(1, byte);
+            frameGarbled_ = garbled;
+            phaseDeadline_ = at + timing_.syncSilence;
+            return out;
+        }
+        if (canBeginFrame(byte)) {
+            startFrame(byte, garbled, at);
+            return out;
+        }
+        phase_ = Phase::idle;
+        break;
+    case Phase::idle:
+        break;
+    }
+    if (isSyncByte(byte))
+        synchronisation(byte, garbled, false, out);
+    else if (isSlotRequest(byte))
+        slotRequest(byte - 0x7F, garbled, out);
+    else
+        ignore(byte, garbled, at);
+    return out;
+}
+
+std::vector<Answer> Controller::expire(TimePoint now)
+{
+    std::vector<Answer> out;
+    if (!ignored_.empty() && now >= ignoredDeadline_)
+        flushIgnored();
+    if (phase_ == Phase::maybeSync && now >= phaseDeadline_) {
+        const std::uint8_t byte = frame_[0];
+        frame_.clear();
+        phase_ = Phase::idle;
+        synchronisation(byte, frameGarbled_, true, out);
+    } else if (phase_ == Phase::inFrame && now >= phaseDeadline_) {
+        flushIgnored();
+        log_.received(frame_, "incomplete frame (" + std::to_string(frame_.size()) +
+                                  " of 18 bytes): dropped" + (frameGarbled_ ? garbledNote : ""));
+        frame_.clear();
+        phase_ = Phase::idle;
+    }
+    return out;
+}
+
+std::optional<TimePoint> Controller::deadline() const
+{
+    std::optional<TimePoint> next;
+    if (!ignored_.empty())
+        next = ignoredDeadline_;
+    if (phase_ == Phase::maybeSync || phase_ == Phase::inFrame)
+        next = next ? std::min(*next, phaseDeadline_) : phaseDeadline_;
+    return next;
+}
+
+bool Controller::takeStateChanged()
+{
+    return std::exchange(changed_, false);
+}
+
+void Controller::startFrame(std::uint8_t byte, bool garbled, TimePoint at)
+{
+    flushIgnored();
+    phase_ = Phase::inFrame;
+    frame_.assign(1, byte);
+    frameGarbled_ = garbled;
+    phaseDeadline_ = at + timing_.frameGap;
+}
+
+void Controller::synchronisation(std::uint8_t byte, bool garbled, bool resent,
+                                 std::vector<Answer> &out)
+{
+    flushIgnored();
+    const std::string note = std::string(resent ? ", alone while a frame was due" : "") +
+                             (garbled ? garbledNote : "");
+    const std::uint8_t bytes[] = {byte};
+    switch (byte) {
+    case 0x0D:
+        log_.received(bytes, "synchronisation 0x0D (connection)" + note);
+        phase_ = Phase::idle;
+        answer(out, nanoseconds(0), {0x0D}, "answer to synchronisation 0x0D");
+        break;
+    case 0x01:
+        log_.received(bytes, "synchronisation 0x01 (a frame may follow)" + note);
+        phase_ = Phase::frameDue;
+        answer(out, nanoseconds(0), {0x01}, "answer to synchronisation 0x01");
+        break;
+    default: {
+        log_.received(bytes, "synchronisation 0x0B (clock read)" + note);
+        phase_ = Phase::idle;
+        const CivilTime now = controllerTime(state_.clockOffset);
+        ClockReply r = clockReply(now);
+        std::string meaning = "answer 0xAA and the clock reply " + now.describe();
+        if (faults_.badMonth) {
+            r[3] = badMonthByte;
+            meaning += ", month " + hex2(badMonthByte) + " (--bad-month)";
+        }
+        if (faults_.badWeekday) {
+            r[6] = badWeekdayByte;
+            meaning += ", weekday " + std::to_string(badWeekdayByte) + " (--bad-weekday)";
+        }
+        r[7] = sumOf(r.data(), r.data() + 7);
+        if (faults_.badClockCrc) {
+            ++r[7];
+            meaning += ", checksum wrong (--bad-clock-crc)";
+        }
+        std::vector<std::uint8_t> reply{0xAA};
+        reply.insert(reply.end(), r.begin(), r.end());
+        answer(out, nanoseconds(0), reply, meaning);
+        break;
+    }
+    }
+}
+
+void Controller::slotRequest(int slot, bool garbled, std::vector<Answer> &out)
+{
+    flushIgnored();
+    const std::uint8_t request[] = {static_cast<std::uint8_t>(0x7F + slot)};
+    log_.received(request, "request for slot " + std::to_string(slot) + (garbled ? garbledNote : ""));
+    const Frame &p = state_.programs[slot - 1];
+    std::vector<std::uint8_t> reply(p.begin() + frameStart, p.begin() + frameChecksum);
+    std::string meaning = "slot " + std::to_string(slot) + ": start " +
+                          std::to_string(reply[0] * 256 + reply[1]) + ", end " +
+                          std::to_string(reply[2] * 256 + reply[3]) + ", status " + hex2(reply[6]);
+    if (faults_.badStart.count(slot)) {
+        // Day 11 of a used weekly-or-once program: the program must drop it.
+        reply[0] = 0x3E;
+        reply[1] = 0x00;
+        reply[6] = static_cast<std::uint8_t>((reply[6] | statusUsed) & ~statusEveryDay);
+        meaning += ", start replaced by 0x3E00, status " + hex2(reply[6]) + " (--bad-start)";
+    }
+    reply.push_back(sumOf(reply.data(), reply.data() + reply.size()));
+    const auto damage = faults_.badSlotCrc.find(slot);
+    if (damage != faults_.badSlotCrc.end() && damage->second > 0) {
+        ++reply.back();
+        --damage->second;
+        meaning += ", checksum wrong (--bad-slot-crc, " + std::to_string(damage->second) + " more)";
+    }
+    answer(out, nanoseconds(0), reply, meaning);
+}
+
+void Controller::frame(std::vector<Answer> &out)
+{
+    flushIgnored();
+    Frame f{};
+    std::copy(frame_.begin(), frame_.end(), f.begin());
+    frame_.clear();
+    const std::string suffix = frameGarbled_ ? garbledNote : "";
+    if (f[0] < slotCount)
+        programFrame(f, suffix, out);
+    else if (f[0] == 0xFF)
+        clockFrame(f, suffix, out);
+    else
+        seepromFrame(f, suffix, out);
+}
+
+void Controller::programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+{
+    const int index = f[0];
+    const std::uint8_t sum = sumOf(f.data() + frameStart, f.data() + frameChecksum);
+    if (f[frameChecksum] != sum) {
+        log_.received(f, "program frame for " + slotName(index) + ": checksum " +
+                             hex2(f[frameChecksum]) + ", should be " + hex2(sum) +
+                             "; not stored, not acknowledged" + suffix);
+        return;
+    }
+    state_.programs[index] = f;
+    changed_ = true;
+    log_.received(f, "program frame for " + slotName(index) + ": stored" + suffix);
+    if (faults_.badAck)
+        answer(out, nanoseconds(0), {badAckByte}, "acknowledgement " + hex2(badAckByte) + " instead of FE (--bad-ack)");
+    else
+        answer(out, nanoseconds(0), {0xFE}, "acknowledgement");
+}
+
+void Controller::clockFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+{
+    std::string problem;
+    const auto time = clockFromFrame(f, problem);
+    if (!time) {
+        log_.received(f, "clock frame: " + problem + "; clock not set, not acknowledged" + suffix);
+        return;
+    }
+    state_.clockOffset = secondsOf(*time) - hostLocalSeconds();
+    changed_ = true;
+    log_.received(f, "clock frame: clock set to " + time->describe() +
+                         (problem.empty() ? "" : " (" + problem + ")") + suffix);
+    if (faults_.badAck)
+        answer(out, nanoseconds(0), {badAckByte}, "acknowledgement " + hex2(badAckByte) + " instead of FE (--bad-ack)");
+    else
+        answer(out, nanoseconds(0), {0xFE}, "acknowledgement");
+}
+
+void Controller::seepromFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+{
+    const int k = f[1];
+    const std::uint8_t sum = sumOf(f.data() + 1, f.data() + 8);
+    std::string problem;
+    if (f[8] != sum)
+        problem = "checksum " + hex2(f[8]) + ", should be " + hex2(sum);
+    else if (k >= slotCount)
+        problem = "slot index " + std::to_string(k) + " out of range";
+    else if (f[2] * 256 + f[3] != k * 18 + 10 || f[4] * 256 + f[5] != k * 19 || f[6] != 0 || f[7] != 0)
+        problem = "the positions do not belong to slot index " + std::to_string(k);
+    if (!problem.empty()) {
+        log_.received(f, "SEEPROM frame: " + problem + "; not answered" + suffix);
+        return;
+    }
+    log_.received(f, "SEEPROM frame for slot index " + std::to_string(k) + suffix);
+    if (faults_.noEcho) {
+        log_.note("no echo of slot index " + std::to_string(k) + " (--no-echo)");
+        return;
+    }
+    const std::uint8_t index = static_cast<std::uint8_t>(k);
+    answer(out, nanoseconds(0), {index}, "SEEPROM: echo of slot index " + std::to_string(k));
+    if (faults_.no89) {
+        log_.note("slot index " + std::to_string(k) + " is never reported written (--no-89)");
+        return;
+    }
+    state_.eeprom[k] = state_.programs[k];
+    changed_ = true;
+    answer(out, timing_.eepromWrite, {0x89}, "SEEPROM: slot index " + std::to_string(k) + " written");
+    if (faults_.badVerify)
+        answer(out, timing_.eepromWrite + timing_.eepromVerify, {badVerifyByte},
+               "SEEPROM: verification byte " + hex2(badVerifyByte) + " instead of 9A (--bad-verify)");
+    else
+        answer(out, timing_.eepromWrite + timing_.eepromVerify, {0x9A},
+               "SEEPROM: slot index " + std::to_string(k) + " verified");
+}
+
+void Controller::answer(std::vector<Answer> &out, nanoseconds delay, std::vector<std::uint8_t> bytes,
+                        std::string meaning)
+{
+    if (faults_.mute) {
+        log_.note("not sent (--mute): " + hexBytes(bytes) + " " + meaning);
+        return;
+    }
+    delay += milliseconds(faults_.slowMs);
+    if (faults_.noise > 0) {
+        std::vector<std::uint8_t> noise;
+        for (int i = 0; i < faults_.noise; ++i)
+            noise.push_back(i % 2 ? 0xFF : 0x00);
+        out.push_back({delay, std::move(noise), "noise (--noise)"});
+    }
+    out.push_back({delay, std::move(bytes), std::move(meaning)});
+}
+
+void Controller::ignore(std::uint8_t byte, bool garbled, TimePoint at)
+{
+    ignored_.push_back(byte);
+    ignoredGarbled_ = ignoredGarbled_ || garbled;
+    ignoredDeadline_ = at + timing_.frameGap;
+    if (ignored_.size() >= ignoredLine)
+        flushIgnored();
+}
+
+void Controller::flushIgnored()
+{
+    if (ignored_.empty())
+        return;
+    log_.received(ignored_, std::string("ignored: no synchronisation, request or frame") +
+                                (ignoredGarbled_ ? garbledNote : ""));
+    ignored_.clear();
+    ignoredGarbled_ = false;
+}
+
+}   // namespace sim

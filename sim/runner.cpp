@@ -1,0 +1,277 @@
+#include "runner.h"
+
+#include "state_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <csignal>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+// Changes are saved this long after the first unsaved one, so a transfer
+// of 50 frames does not wait on 50 flushes to disk.
+const nanoseconds saveDelay = milliseconds(100);
+
+timespec toTimespec(nanoseconds d)
+{
+    if (d < nanoseconds(0))
+        d = nanoseconds(0);
+    return {static_cast<time_t>(d.count() / 1'000'000'000),
+            static_cast<long>(d.count() % 1'000'000'000)};
+}
+
+std::string stopBits(int n)
+{
+    return std::to_string(n) + (n == 1 ? " stop bit" : " stop bits");
+}
+
+}   // namespace
+
+Timing timingFor(const LineSettings &line, bool fast)
+{
+    Timing t;
+    t.syncSilence = std::max<nanoseconds>(milliseconds(10), 2 * line.byteTime());
+    t.frameGap = std::max<nanoseconds>(milliseconds(200), 10 * line.byteTime());
+    if (fast)
+        t.eepromWrite = t.eepromVerify = nanoseconds(0);
+    return t;
+}
+
+Runner::Runner(SerialLine &line, Controller &controller, ControllerState &state, const Options &options,
+               ExchangeLog &log)
+    : line_(line), controller_(controller), state_(state), options_(options), log_(log),
+      byteTime_(options.line.byteTime())
+{
+}
+
+int Runner::run()
+{
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
+    const int signals = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals < 0)
+        return finish(1, std::string("cannot watch for signals: ") + std::strerror(errno));
+
+    for (;;) {
+        TimePoint now = SteadyClock::now();
+        deliver(now);
+        if (dropped_) {
+            line_.close();
+            ::close(signals);
+            return finish(0, "the line dropped after " + std::to_string(received_) +
+                                 " bytes received (--drop-after)");
+        }
+        if (!writeDue(now)) {
+            ::close(signals);
+            return finish(1, std::string("cannot write to the line: ") + std::strerror(errno));
+        }
+        saveIfDue(now);
+
+        pollfd fds[2] = {{line_.fd(), short(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0},
+                         {signals, POLLIN, 0}};
+        const auto wake = nextWake();
+        timespec timeout{};
+        if (wake)
+            timeout = toTimespec(*wake - SteadyClock::now());
+        if (ppoll(fds, 2, wake ? &timeout : nullptr, nullptr) < 0 && errno != EINTR) {
+            ::close(signals);
+            return finish(1, std::string("ppoll: ") + std::strerror(errno));
+        }
+        if (fds[1].revents & POLLIN) {
+            signalfd_siginfo info{};
+            const ssize_t n = ::read(signals, &info, sizeof info);
+            ::close(signals);
+            return finish(0, n == ssize_t(sizeof info)
+                                 ? "stopped by signal " + std::to_string(info.ssi_signo)
+                                 : std::string("stopped"));
+        }
+        now = SteadyClock::now();
+        if (fds[0].revents & POLLOUT)
+            waitWritable_ = false;
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !readLine(now)) {
+            ::close(signals);
+            return finish(1, "the line is gone");
+        }
+    }
+}
+
+bool Runner::readLine(TimePoint now)
+{
+    std::uint8_t buffer[256];
+    for (;;) {
+        const ssize_t n = line_.readSome(buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n <= 0)
+            return false;
+        nanoseconds peerByte = byteTime_;
+        const bool garbled = garbling(&peerByte);
+        for (ssize_t i = 0; i < n; ++i) {
+            // Back-to-back bytes follow each other at the sender's rate.
+            const TimePoint arrival =
+                options_.fast ? now : std::max(now, lastArrival_) + peerByte;
+            lastArrival_ = arrival;
+            const std::uint8_t byte = garbled ? garble(buffer[i]) : buffer[i];
+            input_.push_back({byte, garbled, arrival});
+        }
+    }
+}
+
+void Runner::deliver(TimePoint now)
+{
+    // The controller sees bytes and silences in the order of their times.
+    for (;;) {
+        const TimePoint in = input_.empty() ? TimePoint::max() : input_.front().arrival;
+        const TimePoint timer = controller_.deadline().value_or(TimePoint::max());
+        if (std::min(in, timer) > now)
+            return;
+        if (timer < in) {
+            enqueue(controller_.expire(timer), timer);
+            continue;
+        }
+        const InByte b = input_.front();
+        input_.pop_front();
+        enqueue(controller_.receive(b.byte, b.garbled, b.arrival), b.arrival);
+        if (options_.faults.dropAfter > 0 && ++received_ >= options_.faults.dropAfter) {
+            dropped_ = true;
+            return;
+        }
+    }
+}
+
+void Runner::enqueue(std::vector<Answer> answers, TimePoint base)
+{
+    if (controller_.takeStateChanged()) {
+        dirty_ = true;
+        if (!saveAt_)
+            saveAt_ = base + saveDelay;
+    }
+    for (Answer &a : answers) {
+        OutMessage m;
+        m.bytes = std::move(a.bytes);
+        m.meaning = std::move(a.meaning);
+        m.notBefore = base + a.delay;
+        output_.push_back(std::move(m));
+    }
+}
+
+std::optional<TimePoint> Runner::nextWrite() const
+{
+    if (output_.empty())
+        return std::nullopt;
+    const OutMessage &m = output_.front();
+    if (options_.fast)
+        return m.notBefore;
+    // A byte reaches the program once its last stop bit is out.
+    return std::max(m.notBefore, lineFreeAt_) + byteTime_;
+}
+
+bool Runner::writeDue(TimePoint now)
+{
+    while (!waitWritable_) {
+        const auto due = nextWrite();
+        if (!due || *due > now)
+            return true;
+        OutMessage &m = output_.front();
+        const bool garbled = garbling();
+        const std::uint8_t byte = garbled ? garble(m.bytes[m.next]) : m.bytes[m.next];
+        if (line_.writeByte(byte) < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                waitWritable_ = true;
+                return true;
+            }
+            return false;
+        }
+        lineFreeAt_ = *due;
+        m.onLine.push_back(byte);
+        m.garbled = m.garbled || garbled;
+        if (++m.next == m.bytes.size()) {
+            log_.sent(m.onLine, m.meaning + (m.garbled ? " (sent garbled: other line settings)" : ""));
+            output_.pop_front();
+        }
+    }
+    return true;
+}
+
+void Runner::saveIfDue(TimePoint now)
+{
+    if (saveAt_ && now >= *saveAt_) {
+        saveAt_.reset();
+        save();
+    }
+}
+
+bool Runner::save(std::string *failure)
+{
+    std::string error;
+    if (!saveState(options_.statePath, state_, error)) {
+        log_.note(error);
+        if (failure)
+            *failure = error;
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+std::optional<TimePoint> Runner::nextWake() const
+{
+    std::optional<TimePoint> wake = saveAt_;
+    const auto earliest = [&](std::optional<TimePoint> t) {
+        if (t && (!wake || *t < *wake))
+            wake = t;
+    };
+    if (!input_.empty())
+        earliest(input_.front().arrival);
+    earliest(controller_.deadline());
+    if (!waitWritable_)
+        earliest(nextWrite());
+    return wake;
+}
+
+bool Runner::garbling(nanoseconds *peerByte)
+{
+    const auto peer = line_.peerSettings();
+    if (!peer)
+        return false;
+    const bool same = sameLine(options_.line, *peer);
+    if (lastPeer_ != peer) {
+        lastPeer_ = peer;
+        log_.note("line: the program's end is at " + std::to_string(peer->baud) + " baud, " +
+                  stopBits(peer->stopBits) +
+                  (same ? "; the simulator is at " + options_.line.describe()
+                        : "; the simulator is at " + options_.line.describe() +
+                              ", so bytes arrive garbled"));
+    }
+    if (peerByte)
+        *peerByte = peerByteTime(options_.line, *peer);
+    return !same;
+}
+
+int Runner::finish(int status, const std::string &why)
+{
+    log_.note(why);
+    std::string error;
+    if (dirty_ && !save(&error)) {
+        std::fprintf(stderr, "ora-sim: %s\n", error.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+}   // namespace sim

@@ -1,0 +1,76 @@
+// The simulator's main loop: bytes in and out of the line at line rate,
+// the controller's timers, saving the state, stopping on a signal. It
+// waits in ppoll() until the next thing is due and never spins.
+#pragma once
+
+#include "controller.h"
+#include "exchange_log.h"
+#include "options.h"
+#include "serial_line.h"
+
+#include <deque>
+#include <optional>
+
+namespace sim {
+
+// The controller's timing for a line at `line`.
+Timing timingFor(const LineSettings &line, bool fast);
+
+class Runner {
+public:
+    Runner(SerialLine &line, Controller &controller, ControllerState &state, const Options &options,
+           ExchangeLog &log);
+
+    // Until a signal stops it, the line drops or fails; the exit status.
+    int run();
+
+private:
+    struct InByte {
+        std::uint8_t byte;
+        bool garbled;
+        TimePoint arrival;
+    };
+    struct OutMessage {
+        std::vector<std::uint8_t> bytes;
+        std::string meaning;
+        TimePoint notBefore;
+        std::size_t next = 0;
+        std::vector<std::uint8_t> onLine;   // as they left, garbled or not
+        bool garbled = false;
+    };
+
+    bool readLine(TimePoint now);
+    void deliver(TimePoint now);
+    void enqueue(std::vector<Answer> answers, TimePoint base);
+    std::optional<TimePoint> nextWrite() const;
+    bool writeDue(TimePoint now);
+    void saveIfDue(TimePoint now);
+    bool save(std::string *failure = nullptr);
+    std::optional<TimePoint> nextWake() const;
+    // True when bytes between us and the program come out garbled; logs
+    // every change of the program's settings.
+    bool garbling(nanoseconds *peerByte = nullptr);
+    int finish(int status, const std::string &why);
+
+    SerialLine &line_;
+    Controller &controller_;
+    ControllerState &state_;
+    const Options &options_;
+    ExchangeLog &log_;
+    const nanoseconds byteTime_;
+
+    std::deque<InByte> input_;
+    TimePoint lastArrival_{};
+    long received_ = 0;
+    bool dropped_ = false;
+
+    std::deque<OutMessage> output_;
+    TimePoint lineFreeAt_{};
+    bool waitWritable_ = false;
+
+    std::optional<PeerSettings> lastPeer_;
+    bool dirty_ = false;
+    std::optional<TimePoint> saveAt_;
+};
+
+}   // namespace sim

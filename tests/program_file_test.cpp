@@ -1,0 +1,385 @@
+// ora.dat: the 910-byte layout both ways, the damaged-record rules, and
+// saves that fail (read-only folder, full disk) leaving the old file whole.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/fs.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "data/program_file.h"
+#include "program_records.h"
+#include "temp_folder.h"
+
+using namespace rec;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tabla = std::array<Rekord, programszam>;
+
+Tabla uresTabla()
+{
+    Tabla t;
+    for (int i = 0; i < programszam; ++i)
+        t[i] = ures(i + 1);
+    return t;
+}
+
+Tabla peldaTabla()
+{
+    Tabla t = uresTabla();
+    for (const Rekord &r : {pelda3(), pelda7(), pelda9(), pelda12(), pelda20(), pelda45()})
+        t[r[sno] - 1] = r;
+    return t;
+}
+
+const unsigned char (*sorok(const Tabla &t))[rekordhossz]
+{
+    return reinterpret_cast<const unsigned char (*)[rekordhossz]>(t[0].data());
+}
+
+unsigned char (*sorok(Tabla &t))[rekordhossz]
+{
+    return reinterpret_cast<unsigned char (*)[rekordhossz]>(t[0].data());
+}
+
+int ment(const std::string &p, const Tabla &t)
+{
+    return adatfile_mentes(p.c_str(), sorok(t));
+}
+
+struct Betoltve {
+    int serult;
+    Tabla tabla;
+    bool elfogadva[programszam];
+};
+
+// Loads into a table whose every byte is 0xEE, so untouched slots show.
+Betoltve tolt(const std::string &p)
+{
+    Betoltve b;
+    for (Rekord &r : b.tabla)
+        r.fill(0xEE);
+    b.serult = adatfile_betoltes(p.c_str(), sorok(b.tabla), b.elfogadva);
+    return b;
+}
+
+std::string hex(const std::string &s)
+{
+    static const char *d = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (!out.empty())
+            out += ' ';
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+std::string bytes(std::initializer_list<int> v)
+{
+    std::string s;
+    for (int b : v)
+        s += char(b);
+    return s;
+}
+
+std::vector<std::string> entries(const fs::path &dir)
+{
+    std::vector<std::string> v;
+    for (auto &e : fs::directory_iterator(dir))
+        v.push_back(e.path().filename().string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+struct ProgramFile : ::testing::Test {
+    TempFolder dir;
+    std::string file = dir / "ora.dat";
+};
+
+TEST_F(ProgramFile, DefaultRecordsGiveTheHeaderAndThe910Bytes)
+{
+    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    const std::string f = readFile(file);
+    ASSERT_EQ(f.size(), 910u);
+    EXPECT_EQ(hex(f.substr(0, 28)),
+              "F0 00 00 00 00 00 00 00 00 55 01 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00");
+    for (int i = 0; i < programszam; ++i) {
+        const Rekord r = ures(i + 1);
+        EXPECT_EQ(f.substr(10 + 18 * i, 18), std::string(r.begin(), r.end())) << "slot " << i + 1;
+    }
+}
+
+TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
+{
+    Tabla t = peldaTabla();
+    t[0] = program(1, 2, 23, 59, 3, 8, 5, 2, 1, 1);
+    const Tabla before = t;
+    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    EXPECT_EQ(t, before);
+    const std::string f = readFile(file);
+    EXPECT_EQ(hex(f.substr(10, 10)), "01 02 23 59 03 08 05 02 01 01");
+    // Slot 3 of the examples, as the controller bytes and checksum go with it.
+    EXPECT_EQ(hex(f.substr(10 + 2 * 18, 18)), "03 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB");
+
+    const std::string first = f;
+    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    EXPECT_EQ(readFile(file), first);   // saving twice gives the same bytes
+}
+
+TEST_F(ProgramFile, SaveThenLoadGivesEveryRecordBackWithoutComplaint)
+{
+    const Tabla t = peldaTabla();
+    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    const Betoltve b = tolt(file);
+    EXPECT_EQ(b.serult, 0);
+    EXPECT_EQ(b.tabla, t);
+    for (bool e : b.elfogadva)
+        EXPECT_TRUE(e);
+}
+
+TEST_F(ProgramFile, ADamagedSeventhRecordKeepsItsSlotAndTheOthersLoad)
+{
+    const Tabla t = peldaTabla();
+    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    std::string f = readFile(file);
+    f[10 + 6 * 18 + 17] ^= 0x01;
+    writeFile(file, f);
+
+    const Betoltve b = tolt(file);
+    EXPECT_EQ(b.serult, 1);
+    for (int i = 0; i < programszam; ++i) {
+        EXPECT_EQ(b.elfogadva[i], i != 6) << i;
+        Rekord want = t[i];
+        if (i == 6)
+            want.fill(0xEE);
+        EXPECT_EQ(b.tabla[i], want) << "slot " << i + 1;
+    }
+}
+
+TEST_F(ProgramFile, AShortFileLoadsItsWholeRecordsAndCountsTheRest)
+{
+    const Tabla t = peldaTabla();
+    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    // 20 whole records and half of the 21st.
+    writeFile(file, readFile(file).substr(0, 10 + 18 * 20 + 9));
+    const Betoltve b = tolt(file);
+    EXPECT_EQ(b.serult, 30);
+    for (int i = 0; i < programszam; ++i) {
+        EXPECT_EQ(b.elfogadva[i], i < 20) << i;
+        if (i < 20)
+            EXPECT_EQ(b.tabla[i], t[i]) << i;
+        else
+            EXPECT_EQ(b.tabla[i][0], 0xEE) << i;
+    }
+    writeFile(file, "");
+    EXPECT_EQ(tolt(file).serult, 50);
+}
+
+TEST_F(ProgramFile, AMissingFileOrOneThatIsNoPlainFileCannotBeOpened)
+{
+    Betoltve b = tolt(file);
+    EXPECT_EQ(b.serult, -1);
+    EXPECT_EQ(b.tabla[0][0], 0xEE);
+
+    fs::create_directory(file);
+    EXPECT_EQ(tolt(file).serult, -1);
+    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+    fs::remove(file);
+
+    // A pipe of that name: nothing writes to it, and the load must not wait.
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    EXPECT_EQ(tolt(file).serult, -1);
+    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_TRUE(fs::is_fifo(file));
+}
+
+// A file as the DOS program writes it, made here byte by byte: any header,
+// extra bytes at the end, and slot numbers that do not match their place.
+TEST_F(ProgramFile, AFileWrittenByHandFromTheLayoutLoads)
+{
+    std::string f = bytes({0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0x55});
+    for (int i = 0; i < programszam; ++i) {
+        if (i == 2)
+            f += bytes({0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03, 0x05,
+                        0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB});
+        else if (i == 11)   // slot 12 holds a record numbered 40
+            f += bytes({40, 0x06, 0x23, 0x00, 0x00, 0x01, 0x30, 0x02, 0x04, 0x07,
+                        0x27, 0x24, 0x00, 0x5A, 0x74, 0x00, 0x61, 0x7A});
+        else
+            f += bytes({i + 1, 8, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    }
+    f += "trailing bytes";
+    writeFile(file, f);
+
+    const Betoltve b = tolt(file);
+    EXPECT_EQ(b.serult, 0);
+    EXPECT_EQ(b.tabla[2], pelda3());
+    Rekord r12 = pelda12();
+    r12[sno] = 40;
+    EXPECT_EQ(b.tabla[11], r12);
+    EXPECT_EQ(b.tabla[49], ures(50));
+}
+
+TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
+{
+    fs::create_directory(dir / "valodi");
+    const std::string target = dir / "valodi/programok.dat";
+    ASSERT_EQ(ment(target, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    fs::create_symlink("valodi/programok.dat", file);
+
+    ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "valodi/programok.dat");
+    EXPECT_EQ(tolt(target).tabla, peldaTabla());
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir / "valodi"), std::vector<std::string>{"programok.dat"});
+
+    // A link whose target does not exist yet gets it made.
+    fs::remove(target);
+    ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+    EXPECT_EQ(readFile(target).size(), 910u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+}
+
+// A tiny tmpfs of its own, for a full disk and a read-only folder. Mounting
+// needs root; elsewhere the tests skip.
+struct SmallDisk : ProgramFile {
+    std::string mnt = dir / "kicsi";
+    bool mounted = false;
+
+    void SetUp() override
+    {
+        fs::create_directory(mnt);
+        if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=8k,mode=0755") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            umount2(mnt.c_str(), MNT_DETACH);
+    }
+
+    // Takes every free block: writes until the disk says it is full.
+    void fill()
+    {
+        const int fd = open((mnt + "/toltelek").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        char block[512] = {};
+        while (write(fd, block, sizeof block) > 0) {
+        }
+        ASSERT_EQ(errno, ENOSPC);
+        close(fd);
+    }
+};
+
+TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    const std::string f = mnt + "/ora.dat";
+    ASSERT_EQ(ment(f, uresTabla()), MENTES_RENDBEN);
+    const std::string old = readFile(f);
+    fill();
+
+    EXPECT_EQ(ment(f, peldaTabla()), MENTES_IRAS);
+    EXPECT_EQ(readFile(f), old);
+    EXPECT_EQ(entries(mnt), (std::vector<std::string>{"ora.dat", "toltelek"}));
+}
+
+TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
+{
+    const std::string f = mnt + "/ora.dat";
+    ASSERT_EQ(ment(f, uresTabla()), MENTES_RENDBEN);
+    const std::string old = readFile(f);
+    ASSERT_EQ(mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+
+    EXPECT_EQ(ment(f, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_EQ(readFile(f), old);
+    EXPECT_EQ(tolt(f).tabla, uresTabla());   // it still loads
+}
+
+// A folder that takes no new file while ora.dat in it stays writable: an
+// immutable directory (root can make one) stands for it.
+struct ClosedFolder {
+    std::string path;
+    bool closed = false;
+
+    explicit ClosedFolder(const std::string &p) : path(p)
+    {
+        const int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            closed = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    ~ClosedFolder()
+    {
+        if (!closed)
+            return;
+        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        ioctl(fd, FS_IOC_GETFLAGS, &flags);
+        flags &= ~FS_IMMUTABLE_FL;
+        ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        close(fd);
+    }
+};
+
+TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    writeFile(file, readFile(file) + std::string(100, 'x'));   // longer than it should be
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    {
+        ClosedFolder closed(dir.path.string());
+        if (!closed.closed)
+            GTEST_SKIP() << "cannot make a folder immutable here";
+        ASSERT_LT(open((dir / "probe").c_str(), O_WRONLY | O_CREAT, 0644), 0);
+
+        ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+    }
+    struct stat after;
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, 910);
+    EXPECT_EQ(tolt(file).tabla, peldaTabla());
+    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+
+    // No ora.dat and no room for one: the open fails.
+    fs::remove(file);
+    ClosedFolder closed(dir.path.string());
+    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+}
+
+TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
+{
+    const std::string f = mnt + "/ora.dat";
+    writeFile(f, "");
+    fill();
+    ClosedFolder closed(mnt);
+    if (!closed.closed)
+        GTEST_SKIP() << "this tmpfs takes no immutable flag";
+    EXPECT_EQ(ment(f, peldaTabla()), MENTES_IRAS);
+}
+
+} // namespace

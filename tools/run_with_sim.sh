@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the program against the controller simulator: the simulator on a
+# pseudo-terminal, the program's COM2 pointed at it. Quitting the program
+# stops the simulator.
+#
+#   tools/run_with_sim.sh [BUILD_DIR [WORK_DIR]]
+#
+# BUILD_DIR holds ora, ora-sim and ORAHELP.HLP (default build). The program
+# runs in WORK_DIR (default BUILD_DIR), where it keeps hom.cfg and ora.dat;
+# the simulator keeps ora-sim.state and writes its exchange to ora-sim.log
+# there. Extra simulator switches (faults, speed) come from ORA_SIM_ARGS.
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+work=$(cd "${2:-$build}" && pwd)
+cd "$work"
+[ -e ORAHELP.HLP ] || cp "$build/ORAHELP.HLP" .
+
+# shellcheck disable=SC2086 # ORA_SIM_ARGS is a list of switches
+coproc SIM { exec "$build/ora-sim" --state ora-sim.state --log ora-sim.log ${ORA_SIM_ARGS:-} </dev/null; }
+sim_pid=$SIM_PID
+stop_sim() {
+    kill "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+}
+trap stop_sim EXIT
+
+if ! read -r -t 10 pty <&"${SIM[0]}"; then
+    echo "the controller simulator did not start (see $work/ora-sim.log)" >&2
+    exit 1
+fi
+
+status=0
+ORA_COM2=$pty "$build/ora" || status=$?
+stop_sim
+echo "controller simulator log: $work/ora-sim.log"
+exit "$status"
