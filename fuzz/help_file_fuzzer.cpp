@@ -1,5 +1,6 @@
 // The help file reader on any bytes: the header, the index and every topic it
 // points at, laid out at several widths as the help window would show them.
+#include "fuzz_check.h"
 #include <tvision/helpbase.h>
 
 #include <cstdint>
@@ -10,24 +11,18 @@
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
 void readTopic(THelpFile &file, int context)
 {
     THelpTopic *topic = file.getTopic(context);
-    check(topic != nullptr);
+    FUZZ_CHECK(topic != nullptr);
     for (int width : {1, 17, 48, 200}) {
         topic->setWidth(width);
         int lines = topic->numLines();
-        check(lines >= 0);
+        FUZZ_CHECK(lines >= 0);
         char buf[256];
         for (int l = 0; l <= lines + 1 && l < 4000; ++l) {
             topic->getLine(l, buf, sizeof buf);
-            check(std::memchr(buf, 0, sizeof buf) != nullptr);
+            FUZZ_CHECK(std::memchr(buf, 0, sizeof buf) != nullptr);
         }
         topic->longestLineWidth();
         int refs = topic->getNumCrossRefs();
@@ -36,7 +31,7 @@ void readTopic(THelpFile &file, int context)
             uchar length;
             int ref;
             topic->getCrossRef(i, loc, length, ref);
-            check(loc.y >= 0 && loc.y <= lines);
+            FUZZ_CHECK(loc.y >= 0 && loc.y <= lines);
         }
     }
     delete topic;

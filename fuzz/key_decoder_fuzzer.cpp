@@ -2,6 +2,7 @@
 // deliver them, with the quiet-line timeout in between, once as UTF-8 and
 // once as a single-byte character set. Short inputs also give the same keys
 // whether they come in one read or byte by byte.
+#include "fuzz_check.h"
 #include "key_decoder.h"
 
 #include <cstdint>
@@ -9,12 +10,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 std::size_t drain(TKeyDecoder &d)
 {
@@ -24,13 +19,13 @@ std::size_t drain(TKeyDecoder &d)
         ++n;
         switch (ev.what) {
         case evKeyDown:
-            check(ev.keyDown.textLength <= sizeof ev.keyDown.text);
+            FUZZ_CHECK(ev.keyDown.textLength <= sizeof ev.keyDown.text);
             break;
         case evMouseDown: case evMouseUp: case evMouseMove: case evMouseWheel:
-            check(ev.mouse.where.x >= 0 && ev.mouse.where.y >= 0);
+            FUZZ_CHECK(ev.mouse.where.x >= 0 && ev.mouse.where.y >= 0);
             break;
         default:
-            check(false);
+            FUZZ_CHECK(false);
         }
     }
     return n;
@@ -57,14 +52,14 @@ void run(const std::uint8_t *data, std::size_t size, bool singleByte)
         pos += chunk;
         if ((h >> 8) % 5 == 0) {
             d.flushTimeout();
-            check(!d.partial());
+            FUZZ_CHECK(!d.partial());
         }
         events += drain(d);
     }
     d.flushTimeout();
-    check(!d.partial());
+    FUZZ_CHECK(!d.partial());
     events += drain(d);
-    check(events <= size);   // no event out of nothing
+    FUZZ_CHECK(events <= size);   // no event out of nothing
 }
 
 std::vector<TEvent> events(TKeyDecoder &d)
@@ -105,9 +100,9 @@ void splitDoesNotMatter(const std::uint8_t *data, std::size_t size)
     bytes.flushTimeout();
     for (const TEvent &ev : events(bytes))
         b.push_back(ev);
-    check(a.size() == b.size());
+    FUZZ_CHECK(a.size() == b.size());
     for (std::size_t i = 0; i < a.size(); ++i)
-        check(sameEvent(a[i], b[i]));
+        FUZZ_CHECK(sameEvent(a[i], b[i]));
 }
 
 } // namespace
