@@ -16,10 +16,12 @@
 #include "app/about_dialog.h"
 #include "app/clock_view.h"
 #include "app/exec_dialog.h"
-#include "data/formcmds.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "data/formcmds.h"
 #include "data/list_dialog.h"
+#include "link/mikro_dialog.h"
+#include "link/serial_config.h"
 #include "platform/cp852_literal.h"
 
 namespace {
@@ -185,8 +187,20 @@ void TMyApp::idle()
     clock->update();
 }
 
-// The serial port is configured by the controller link.
-void TMyApp::loadConfig() {}
+void TMyApp::loadConfig()
+{
+    loadSerialConfig();
+}
+
+void TMyApp::mikrokontrol()
+{
+    mikroDlg = createMikroDialog();
+    if (validView(mikroDlg)) {
+        deskTop->execView(mikroDlg);
+        destroy(mikroDlg);
+    }
+    mikroDlg = nullptr;
+}
 
 void TMyApp::editor()
 {
@@ -197,6 +211,3 @@ void TMyApp::editor()
         destroy(v);
     }
 }
-
-// The controller dialog is opened here once it exists.
-void TMyApp::mikrokontrol() {}

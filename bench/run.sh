@@ -18,7 +18,7 @@ for extra in "$here"/rows_*.sh; do
     [ -e "$extra" ] || continue
     bash "$extra" "$build" >> "$rows"
 done
-# Transfer times: the rows of the transfers' benchmark go here once it lands.
+# The transfer rows come from rows_transfers.sh; say so when there are none.
 if ! grep -q '^transfer' "$rows"; then
     printf 'transfer times against the line-rate limit\t-\tnot measured yet: no transfers in this build\n' >> "$rows"
 fi

@@ -32,4 +32,15 @@ int getch()
     return ch;
 }
 
+Waited waitkey_or(int fd, int timeoutMs)
+{
+    if (pendingScan >= 0)
+        return Waited::key;
+    switch (TEventQueue::waitForKeyOrFd(fd, timeoutMs)) {
+    case TEventQueue::kfKey: return Waited::key;
+    case TEventQueue::kfFd: return Waited::device;
+    default: return Waited::timeout;
+    }
+}
+
 } // namespace dos

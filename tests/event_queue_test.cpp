@@ -11,6 +11,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 struct Queue : ::testing::Test {
@@ -85,6 +87,26 @@ TEST_F(Queue, PutBackGoesToTheFront)
     TEventQueue::putBack(THeadlessDriver::keyEvent('a'));
     EXPECT_EQ(next().keyDown.keyCode, 'a');
     EXPECT_EQ(next().keyDown.keyCode, 'b');
+}
+
+TEST_F(Queue, WaitForKeyOrDeviceLeavesEverythingQueued)
+{
+    int dev[2];
+    ASSERT_EQ(pipe(dev), 0);
+    drv->onExhausted = [] {};
+    // A mouse event is no key: the wait runs on to its end, the event stays.
+    drv->mouse(evMouseMove, {2, 2}, 0, meMouseMoved);
+    auto t = std::chrono::steady_clock::now();
+    EXPECT_EQ(TEventQueue::waitForKeyOrFd(dev[0], 60), TEventQueue::kfTimeout);
+    EXPECT_GE(std::chrono::steady_clock::now() - t, std::chrono::milliseconds(59));
+    ASSERT_EQ(write(dev[1], "x", 1), 1);
+    EXPECT_EQ(TEventQueue::waitForKeyOrFd(dev[0], 1000), TEventQueue::kfFd);
+    drv->key('k');
+    EXPECT_EQ(TEventQueue::waitForKeyOrFd(dev[0], 1000), TEventQueue::kfKey);
+    EXPECT_EQ(next().what, evMouseMove);
+    EXPECT_EQ(next().keyDown.keyCode, 'k');
+    close(dev[0]);
+    close(dev[1]);
 }
 
 TEST_F(Queue, GetchReturnsExtendedKeysInTwoSteps)

@@ -374,6 +374,39 @@ TEST(TerminalDriver, PauseEndsAnOverlongSequence)
     EXPECT_EQ(c.reports, "ready;key 0031;key 0032;key 0071;key 007A;");
 }
 
+TEST(TerminalDriver, WaitsForAKeyOrAnotherDeviceInOnePoll)
+{
+    int dev[2];
+    ASSERT_EQ(pipe(dev), 0);
+    Child c = spawn([&](int rep) {
+        childDriver = createTerminalDriver();
+        TEvent ev;
+        bool ready = false;
+        // Nothing from either: the wait runs out.
+        say(rep, childDriver->readEventOrFd(ev, 100, dev[0], ready) || ready ? "early;" : "timeout;");
+        say(rep, "ready;");
+        // The device first; it is left unread.
+        bool got = childDriver->readEventOrFd(ev, 3000, dev[0], ready);
+        say(rep, !got && ready ? "device;" : "other;");
+        char b;
+        ssize_t r = read(dev[0], &b, 1);
+        (void)r;
+        say(rep, "again;");
+        // Then a key, while the device stays quiet.
+        got = childDriver->readEventOrFd(ev, 3000, dev[0], ready);
+        say(rep, got && !ready ? describe(ev) : "other;");
+    }, "xterm-256color");
+    close(dev[0]);
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    ASSERT_EQ(write(dev[1], "x", 1), 1);
+    ASSERT_TRUE(waitReport(c, "again;"));
+    send(c, "a");
+    int status = finish(c);
+    close(dev[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(c.reports, "timeout;ready;device;again;key 0061;");
+}
+
 TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
 {
     Child c = spawn([](int rep) {

@@ -233,6 +233,30 @@ Boolean TEventQueue::keyWaiting()
     return keyInFifo();
 }
 
+TEventQueue::KeyOrFd TEventQueue::waitForKeyOrFd(int fd, int timeoutMs)
+{
+    TScreen::flushScreen();
+    TDisplayDriver &d = TScreen::driver();
+    const long long deadline = nowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        if (keyInFifo())
+            return kfKey;
+        long long left = deadline - nowMs();
+        TEvent ev;
+        std::memset(&ev, 0, sizeof ev);
+        bool ready = false;
+        if (d.readEventOrFd(ev, int(left > 0 ? left : 0), fd, ready)) {
+            // Mouse events wait in the queue for the event loop, as keys do.
+            accept(ev);
+            continue;
+        }
+        if (ready)
+            return kfFd;
+        if (nowMs() >= deadline)
+            return kfTimeout;
+    }
+}
+
 TEvent TEventQueue::readKey()
 {
     TScreen::flushScreen();

@@ -277,6 +277,7 @@ public:
     TPoint size() const override { return size_; }
     int colors() const override { return colors_; }
     bool readEvent(TEvent &ev, int timeoutMs) override;
+    bool readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady) override;
     void flush(const TScreenCell *cells, int width, int height, TPoint cursor, TCursorShape shape) override;
     void suspend() override;
     void resume() override;
@@ -564,6 +565,13 @@ void TTerminalDriver::readInput()
 
 bool TTerminalDriver::readEvent(TEvent &ev, int timeoutMs)
 {
+    bool unused = false;
+    return readEventOrFd(ev, timeoutMs, -1, unused);   // poll() skips a negative fd
+}
+
+bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady)
+{
+    fdReady = false;
     const long long deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
     for (;;) {
         if (takeSignals(ev) || decoder_.get(ev))
@@ -582,8 +590,8 @@ bool TTerminalDriver::readEvent(TEvent &ev, int timeoutMs)
                 escDue = true;
             }
         }
-        pollfd fds[2] = {{g.in, POLLIN, 0}, {g.pipeR, POLLIN, 0}};
-        int r = poll(fds, 2, wait);
+        pollfd fds[3] = {{g.in, POLLIN, 0}, {g.pipeR, POLLIN, 0}, {fd, POLLIN, 0}};
+        int r = poll(fds, 3, wait);
         if (r < 0) {
             // Cannot wait on the terminal (no memory, descriptors limited):
             // sleep a while instead and try again, never spin.
@@ -603,6 +611,10 @@ bool TTerminalDriver::readEvent(TEvent &ev, int timeoutMs)
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             readInput();
             continue;
+        }
+        if (fds[2].revents) {
+            fdReady = true;
+            return false;
         }
         if (r == 0 && !escDue && deadline >= 0 && nowMs() >= deadline)
             return false;

@@ -14,6 +14,12 @@ int kbhit();
 // and the next call returns the scan code.
 int getch();
 
+// What ended a wait for a key or a device.
+enum class Waited { timeout, key, device };
+// Waits up to timeoutMs in one poll for a key or for fd to be readable, hung
+// up or failed. A key is not taken; one already waiting ends the wait at once.
+Waited waitkey_or(int fd, int timeoutMs);
+
 } // namespace dos
 
 #endif

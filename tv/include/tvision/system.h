@@ -70,6 +70,10 @@ public:
     // Waits up to timeoutMs (-1: without limit) for input, flushing the screen first.
     static void waitForInput(int timeoutMs);
     static Boolean keyWaiting();
+    // Waits up to timeoutMs for a key or for fd to be readable, hung up or
+    // failed, flushing the screen first. The key is not taken.
+    enum KeyOrFd { kfTimeout, kfKey, kfFd };
+    static KeyOrFd waitForKeyOrFd(int fd, int timeoutMs);
     static TEvent readKey();
     static void putBack(const TEvent &ev);
     static void clear();

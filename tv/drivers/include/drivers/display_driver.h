@@ -34,6 +34,12 @@ public:
     // caller spins, readKey with its unlimited wait above all.
     virtual bool readEvent(TEvent &ev, int timeoutMs) = 0;
 
+    // As readEvent, and the wait also ends when fd is readable, hung up or
+    // failed: then false with fdReady set. The default suits a driver whose
+    // input cannot arrive while the program waits (the test driver): it
+    // looks for input once, then waits on fd alone.
+    virtual bool readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady);
+
     // Shows the buffer (width x height cells, row after row) and the cursor.
     virtual void flush(const TScreenCell *cells, int width, int height, TPoint cursor,
                        TCursorShape shape) = 0;

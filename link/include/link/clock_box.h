@@ -1,0 +1,16 @@
+#ifndef LINK_CLOCK_BOX_H
+#define LINK_CLOCK_BOX_H
+
+#include <string>
+
+// What the clock-read box says, in code page 852.
+
+extern const char *mnap[7];     // weekday names, index = weekday byte
+extern const char *mhonap[12];  // month names, index = month - 1
+
+// The three centred lines of the box for the first seven bytes of a clock
+// reply. A month or weekday without a name shows as its byte in two
+// hexadecimal digits, as the BCD numbers of the box show.
+std::string ora_szoveg(const unsigned char *ido);
+
+#endif

@@ -1,0 +1,96 @@
+#ifndef LINK_SERIAL_PORT_H
+#define LINK_SERIAL_PORT_H
+
+// The serial line to the controller: one of the four COM ports, reached
+// through the operating system's serial device and used a byte at a time.
+// Plain functions over the globals below. Nothing here draws or asks; the
+// only outside things it uses are the keyboard test and the clock.
+//
+// port, sebes and format only record a choice; setmodem opens the device
+// (or keeps the one already open) and programs it. A device that cannot be
+// used is remembered in rs_error(), and every operation then behaves as a
+// line on which nothing answers.
+
+#include <climits>
+#include <termios.h>
+
+// Results of a receive besides a byte 0..255.
+inline constexpr int COM_USER_BREAK = 256;   // a key is waiting; it stays waiting
+inline constexpr int COM_TIMEOUT = 257;      // nothing arrived in time
+
+// How long rsin waits for a byte. One byte at 600 bit/s with parity and two
+// stop bits takes 20 ms; the rest leaves the controller time to start its
+// answer and covers the latency of USB adapters.
+inline constexpr int RS_RECEIVE_MS = 100;
+// How long rsout waits for room in the device's output queue, and how long a
+// receive waits beyond the computed end of what was sent for it to leave.
+inline constexpr int RS_SEND_MS = 1000;
+
+// The device of each COM port unless ORA_COM1 .. ORA_COM4 names another.
+extern const char *const ports[4];
+// Per speed index: bit/s and the termios speed.
+extern const unsigned baud[5][2];
+// Per format index: the line control value of the PC's UART, whose bits give
+// the frame: bit 2 two stop bits, bit 3 parity on, bit 4 even parity (8 data
+// bits in bits 0-1). An index outside the table means 0x1B.
+extern const unsigned char formats[6];
+
+extern short RS_sebes;    // speed index, row of baud
+extern short RS_format;   // format index, entry of formats
+extern short RS_port;     // port index 0..3 (COM1..COM4) as last given to port()
+extern short count;       // timer ticks (about 18.2 a second), counted only while sync runs
+
+// In place of the UART's base address: the open device of the selected
+// port (-1 while there is none) and its path.
+extern int RS_fd;
+extern char RS_device[PATH_MAX];
+
+// The line settings setmodem last asked the device for. A pseudo-terminal
+// keeps the speed and the stop bits but not the parity, so this is where the
+// parity asked for can be seen.
+extern termios RS_asked;
+
+int port(int x);     // RS_port = x; the device is opened by setmodem
+int sebes(int x);    // RS_sebes = x
+int format(int x);   // RS_format = x
+// Opens the selected port's device if it is not the one open, and programs
+// it: the speed of baud, 8 data bits, the stop bits and parity of formats,
+// raw, receiver on, modem lines ignored, DTR on, RTS off. An index outside
+// its table takes the default: COM2, 4800 bit/s, format 0x1B.
+void setmodem();
+// Sends one byte; 0 sent, 1 not sent. Returns once at most the byte just
+// written is still on its way, as the UART did.
+int rsout(int c);
+// One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after RS_RECEIVE_MS.
+// The wait starts once what was sent before has left.
+int rsin();
+// 1 when a received byte is waiting, else 0.
+int rsstat();
+// Sends sync_byte until valasz comes back: 0, COM_USER_BREAK, or COM_TIMEOUT
+// on the 15th receive that timed out. Resends after each time-out and each
+// time count passes 18.
+int sync(int sync_byte, int valasz);
+void breakon();
+void breakoff();
+// A 500 ms break on the line.
+void rsbreak();
+
+// Closes the device. The program never needs it; a test or a second run in
+// one process does.
+void rsclose();
+
+// Why the line cannot be used, for the operator.
+enum class LineFault { none, missing, denied, busy, notSerial, refused, lost, other };
+struct LineError {
+    LineFault fault;
+    int error;               // errno, 0 if none
+    char device[PATH_MAX];   // the device it concerns
+    char group[64];          // denied: the group that owns the device
+};
+// The last fault; LineFault::none once the line was programmed.
+const LineError &rs_error();
+// True when an operation needed the line since the last call and found it
+// unusable or lost it. Start-up and settings that fail alone do not count.
+bool rs_take_failure();
+
+#endif

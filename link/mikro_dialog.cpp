@@ -1,0 +1,165 @@
+#define Uses_TDialog
+#define Uses_TButton
+#define Uses_TProgram
+#define Uses_TDeskTop
+#define Uses_TEvent
+#define Uses_TKeys
+#define Uses_MsgBox
+#include <tvision/tv.h>
+
+#include "link/mikro_dialog.h"
+
+#include "data/empty_slot.h"
+#include "data/formcmds.h"
+#include "data/master_table.h"
+#include "link/config_dialog.h"
+#include "link/line_error.h"
+#include "link/serial_config.h"
+#include "link/serial_port.h"
+#include "link/transfers.h"
+#include "platform/cp852_literal.h"
+
+#include <cstring>
+
+mikroDialog *mikroDialog::running = nullptr;
+
+namespace {
+
+// Runs one controller operation; a line it found unusable is explained after it.
+void runOperation(mikroDialog *dialog, int (*operation)())
+{
+    rs_take_failure();
+    mikroDialog::running = dialog;
+    operation();
+    mikroDialog::running = nullptr;
+    if (rs_take_failure())
+        tellLineError();
+}
+
+// After a read-back or an EEPROM write SerData counts as holding programs.
+// A table never filled (all zero, no slot numbers) gets the empty slots
+// first, so that the list and a send never take zeros for programs.
+void programsHeld()
+{
+    bool empty = true;
+    for (int i = 0; i < programszam && empty; ++i)
+        for (int j = 0; j < rekordhossz && empty; ++j)
+            empty = SerData[i][j] == 0;
+    if (empty)
+        for (int i = 0; i < programszam; ++i)
+            ures_rekord(SerData[i], i + 1);
+    init_read = 1;
+}
+
+} // namespace
+
+mikroDialog::mikroDialog(const TRect &bounds, const char *aTitle)
+    : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
+{
+}
+
+mikroDialog::~mikroDialog() {}
+
+void mikroDialog::handleEvent(TEvent &event)
+{
+    TDialog::handleEvent(event);
+    if (event.what == evKeyDown) {
+        if (event.keyDown.keyCode == kbUp)
+            selectNext(True);
+        else if (event.keyDown.keyCode == kbDown)
+            selectNext(False);
+    } else if (event.what == evCommand) {
+        switch (event.message.command) {
+        case cmOraallit:
+            runOperation(this, write_date);
+            break;
+        case cmOratolt:
+            runOperation(this, read_date);
+            break;
+        case cmDatatolt:
+            runOperation(this, read_prog);
+            programsHeld();
+            break;
+        case cmDataallit:
+            runOperation(this, write_prog);
+            break;
+        case cmKonfig:
+            if (runConfigDialog())
+                saveConfig();
+            break;
+        case cmSEEPROM:
+            runOperation(this, write_seeprom);
+            programsHeld();
+            break;
+        }
+    }
+    clearEvent(event);
+}
+
+void mikroDialog::saveConfig()
+{
+    if (ConfigData && writeConfigFile(configFileName, *ConfigData)) {
+        setmodem();
+        return;
+    }
+    messageBox("\x03" " Konfigurációs file-t\n"
+               "\x03" "nem lehet lementeni"_cp,
+               mfError | mfOKButton);
+}
+
+mikroDialog *createMikroDialog()
+{
+    mikroDialog *d = new mikroDialog(TRect(10, 10, 50, 26), "Mikrogép"_cp);
+    d->options |= ofCentered;
+    d->flags = 0;
+    struct Button {
+        const char *caption;
+        ushort command;
+    };
+    static const Button buttons[] = {
+        {"~D~átum / idô kiolvasás"_cp, cmOratolt},
+        {"Dátum / idô ~l~etöltése"_cp, cmOraallit},
+        {"~V~ezérlô adatok letöltése"_cp, cmDataallit},
+        {"Vezérlô adatok ~k~iolvasása"_cp, cmDatatolt},
+        {"~S~oros port konfiguráció"_cp, cmKonfig},
+        {"Adatok S~E~EPROM-ba"_cp, cmSEEPROM},
+        {"Vissza", cmCancel},
+    };
+    int y = 1;
+    for (const Button &b : buttons) {
+        d->insert(new TButton(TRect(5, y, 35, y + 2), b.caption, b.command, bfNormal));
+        y += 2;
+    }
+    d->selectNext(False);
+    d->helpCtx = 2;
+    return d;
+}
+
+void tellLineError()
+{
+    char text[1024];
+    lineErrorText(rs_error(), RS_port, text, sizeof text);
+    // As wide as the longest line needs (a device path can be long), and as
+    // tall as its lines; the text starts 3 columns in and ends 2 before.
+    int longest = 0, lines = 1, len = 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '\n') {
+            ++lines;
+            len = 0;
+        } else if (*p != '\x03' && ++len > longest) {
+            longest = len;
+        }
+    }
+    TPoint area = TProgram::deskTop ? TProgram::deskTop->size : TPoint{80, 23};
+    int w = longest + 6;
+    if (w < 40)
+        w = 40;
+    if (w > area.x)
+        w = area.x;
+    int h = lines + 5 + (longest + 6 > w ? 2 : 0);
+    if (h < 9)
+        h = 9;
+    TRect r(0, 0, w, h);
+    r.move((area.x - w) / 2, (area.y - h) / 2);
+    messageBoxRect(r, text, mfError | mfOKButton);
+}

@@ -1,0 +1,26 @@
+#include "link/program_frame.h"
+
+#include <initializer_list>
+
+#include "data/conversions.h"
+#include "data/record.h"
+#include "link/frame_checksum.h"
+
+using namespace rec;
+
+void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
+{
+    unsigned char k[rekordhossz];
+    for (int i = 0; i < rekordhossz; ++i)
+        k[i] = rekord[i];
+
+    k[sno] = static_cast<unsigned char>(index);
+    if (k[sbenap] == 8)
+        k[sbenap] = 0xFF;
+    for (int i : {sbeora, sbeperc, skiora, skiperc})
+        k[i] = static_cast<unsigned char>(bcd(rekord[i]));
+    crc(k);
+
+    for (int i = 0; i < rekordhossz; ++i)
+        keret[i] = k[i];
+}

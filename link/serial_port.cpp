@@ -1,0 +1,463 @@
+#include "link/serial_port.h"
+
+#include "link/com_ports.h"
+#include "platform/keyboard.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+const char *const ports[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+const unsigned baud[5][2] = {{600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}};
+const unsigned char formats[6] = {0x03, 0x07, 0x1B, 0x1F, 0x0B, 0x0F};
+
+short RS_sebes = 3;
+short RS_format = 3;
+short RS_port = 1;
+short count = 0;
+int RS_fd = -1;
+char RS_device[PATH_MAX];
+termios RS_asked;
+
+namespace {
+
+const int defaultPort = 1;
+const int defaultSpeed = 3;
+const unsigned char defaultLine = 0x1B;
+const unsigned char lcrTwoStop = 0x04, lcrParity = 0x08, lcrEven = 0x10;
+
+// The BIOS timer: 65536 periods of its 1.193182 MHz clock.
+const long long tickNs = 54925494;
+const int syncTimeouts = 15;
+const int resendTicks = 18;
+
+LineError lastError;
+bool failedInUse = false;
+
+// When the last byte written has left, by the line's speed; what one byte takes.
+long long lineFreeNs = 0;
+long long byteNs = 0;
+
+// The tick count's clock: the part of a tick not yet counted, and when it was looked at.
+long long tickRest = 0;
+long long tickLast = 0;
+
+long long nowNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+int msCeil(long long ns)
+{
+    return ns <= 0 ? 0 : int((ns + 999999) / 1000000);
+}
+
+void sleepUntil(long long when)
+{
+    for (;;) {
+        long long left = when - nowNs();
+        if (left <= 0)
+            return;
+        timespec ts{time_t(left / 1000000000LL), long(left % 1000000000LL)};
+        ppoll(nullptr, 0, &ts, nullptr);
+    }
+}
+
+void setError(LineFault fault, int err, const char *device)
+{
+    lastError.fault = fault;
+    lastError.error = err;
+    std::snprintf(lastError.device, sizeof lastError.device, "%s", device);
+    lastError.group[0] = '\0';
+    if (fault != LineFault::denied)
+        return;
+    struct stat st;
+    if (stat(device, &st) != 0)
+        return;
+    group gr, *found = nullptr;
+    char buf[4096];
+    if (getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &found) == 0 && found)
+        std::snprintf(lastError.group, sizeof lastError.group, "%s", found->gr_name);
+    else
+        std::snprintf(lastError.group, sizeof lastError.group, "%u", unsigned(st.st_gid));
+}
+
+void closeDevice()
+{
+    if (RS_fd >= 0)
+        close(RS_fd);
+    RS_fd = -1;
+    RS_device[0] = '\0';
+}
+
+// The device went away under us (unplugged, the other end of a
+// pseudo-terminal closed): err 0 is a hang-up.
+void lose(int err)
+{
+    setError(LineFault::lost, err, RS_device);
+    closeDevice();
+    failedInUse = true;
+}
+
+// True, and noted for the operator, when an operation finds no device.
+bool unusable()
+{
+    if (RS_fd >= 0)
+        return false;
+    failedInUse = true;
+    return true;
+}
+
+bool isPseudoTerminal(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return false;
+    const unsigned maj = major(st.st_rdev);
+    return maj >= 136 && maj <= 143;
+}
+
+bool openDevice(const char *device)
+{
+    if (std::strlen(device) >= sizeof RS_device) {
+        setError(LineFault::missing, ENAMETOOLONG, device);
+        return false;
+    }
+    int fd = open(device, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        LineFault fault = LineFault::other;
+        switch (e) {
+        case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: case EIO: fault = LineFault::missing; break;
+        case EACCES: case EPERM: case EROFS: fault = LineFault::denied; break;
+        case EBUSY: fault = LineFault::busy; break;
+        }
+        setError(fault, e, device);
+        return false;
+    }
+    if (!isatty(fd)) {
+        close(fd);
+        setError(LineFault::notSerial, ENOTTY, device);
+        return false;
+    }
+    // Two programs on one line would take each other's answers.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        close(fd);
+        setError(e == EWOULDBLOCK ? LineFault::busy : LineFault::other, e, device);
+        return false;
+    }
+    ioctl(fd, TIOCEXCL);
+    RS_fd = fd;
+    std::snprintf(RS_device, sizeof RS_device, "%s", device);
+    lineFreeNs = 0;
+    return true;
+}
+
+// What the device reports back is what was asked, but a pseudo-terminal
+// always runs 8 bits without parity.
+bool accepted(const termios &asked, const termios &got, bool pty)
+{
+    if (cfgetospeed(&got) != cfgetospeed(&asked))
+        return false;
+    if (cfgetispeed(&got) != 0 && cfgetispeed(&got) != cfgetispeed(&asked))
+        return false;
+    if ((got.c_cflag & CSIZE) != CS8 || (got.c_cflag & CSTOPB) != (asked.c_cflag & CSTOPB))
+        return false;
+    if ((got.c_cflag & PARENB) == (asked.c_cflag & PARENB))
+        return !(asked.c_cflag & PARENB) || (got.c_cflag & PARODD) == (asked.c_cflag & PARODD);
+    return pty && !(got.c_cflag & PARENB);
+}
+
+bool program()
+{
+    termios t;
+    if (tcgetattr(RS_fd, &t) != 0) {
+        setError(LineFault::notSerial, errno, RS_device);
+        return false;
+    }
+    const unsigned char lcr = RS_format >= 0 && RS_format < 6 ? formats[RS_format] : defaultLine;
+    const int speed = RS_sebes >= 0 && RS_sebes < 5 ? RS_sebes : defaultSpeed;
+
+    t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
+                           IXON | IXOFF | IXANY | IMAXBEL);
+    t.c_oflag &= ~tcflag_t(OPOST);
+    t.c_lflag &= ~tcflag_t(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cflag &= ~tcflag_t(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | HUPCL | CRTSCTS);
+    t.c_cflag |= CS8 | CREAD | CLOCAL;
+    if (lcr & lcrTwoStop)
+        t.c_cflag |= CSTOPB;
+    if (lcr & lcrParity) {
+        t.c_cflag |= PARENB;
+        if (!(lcr & lcrEven))
+            t.c_cflag |= PARODD;
+    }
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, speed_t(baud[speed][1]));
+    cfsetospeed(&t, speed_t(baud[speed][1]));
+    RS_asked = t;
+
+    // The C library may call a setting the kernel changed a failure (the
+    // parity on a pseudo-terminal): what the device reports back decides.
+    const int refusal = tcsetattr(RS_fd, TCSANOW, &t) == 0 ? 0 : errno;
+    termios got;
+    if (tcgetattr(RS_fd, &got) != 0 || !accepted(t, got, isPseudoTerminal(RS_fd))) {
+        setError(LineFault::refused, refusal, RS_device);
+        return false;
+    }
+    // What arrived before is no answer to anything we will send.
+    tcflush(RS_fd, TCIFLUSH);
+    // A pseudo-terminal has no modem lines: nothing to set there.
+    int dtr = TIOCM_DTR, rts = TIOCM_RTS;
+    ioctl(RS_fd, TIOCMBIS, &dtr);
+    ioctl(RS_fd, TIOCMBIC, &rts);
+
+    const int bits = 1 + 8 + ((lcr & lcrParity) ? 1 : 0) + ((lcr & lcrTwoStop) ? 2 : 1);
+    byteNs = bits * 1000000000LL / baud[speed][0];
+    return true;
+}
+
+// Until what was written has left: by the computed line time first, then
+// as long as the kernel still holds some of it, within a bound.
+void drainOutput()
+{
+    sleepUntil(lineFreeNs);
+    const long long deadline = nowNs() + RS_SEND_MS * 1000000LL;
+    for (;;) {
+        int queued = 0;
+        unsigned lsr = TIOCSER_TEMT;
+        if (ioctl(RS_fd, TIOCOUTQ, &queued) != 0)
+            queued = 0;
+        if (ioctl(RS_fd, TIOCSERGETLSR, &lsr) != 0)
+            lsr = TIOCSER_TEMT;   // not a UART the kernel can ask
+        if (queued <= 0 && (lsr & TIOCSER_TEMT))
+            return;
+        const long long now = nowNs();
+        if (now >= deadline)
+            return;
+        const long long wait = (queued > 0 ? queued : 1) * byteNs;
+        sleepUntil(now + (wait < deadline - now ? wait : deadline - now));
+    }
+}
+
+// A byte, or -1 for none; a line that went away is lost.
+int readByte()
+{
+    unsigned char c;
+    ssize_t n = read(RS_fd, &c, 1);
+    if (n == 1)
+        return c;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+        lose(errno);
+        return -1;
+    }
+    pollfd p{RS_fd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        lose(0);
+    return -1;
+}
+
+void tickAdvance()
+{
+    const long long now = nowNs();
+    const long long total = tickRest + (now - tickLast);
+    tickLast = now;
+    tickRest = total % tickNs;
+    const long long c = count + total / tickNs;
+    count = short(c > 32767 ? 32767 : c);
+}
+
+} // namespace
+
+int port(int x)
+{
+    RS_port = short(x);
+    return x;
+}
+
+int sebes(int x)
+{
+    RS_sebes = short(x);
+    return x;
+}
+
+int format(int x)
+{
+    RS_format = short(x);
+    return x;
+}
+
+void setmodem()
+{
+    const char *device = comDevice(RS_port >= 0 && RS_port < comPortCount ? RS_port : defaultPort);
+    if (RS_fd >= 0 && std::strcmp(device, RS_device) != 0)
+        closeDevice();
+    if (RS_fd < 0 && !openDevice(device))
+        return;
+    if (!program()) {
+        closeDevice();
+        return;
+    }
+    lastError.fault = LineFault::none;
+    lastError.error = 0;
+}
+
+int rsout(int c)
+{
+    if (unusable())
+        return 1;
+    const unsigned char b = static_cast<unsigned char>(c);
+    const long long deadline = nowNs() + RS_SEND_MS * 1000000LL;
+    for (;;) {
+        ssize_t n = write(RS_fd, &b, 1);
+        if (n == 1)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            lose(errno);
+            return 1;
+        }
+        const long long left = deadline - nowNs();
+        if (left <= 0)
+            return 1;
+        pollfd p{RS_fd, POLLOUT, 0};
+        if (poll(&p, 1, msCeil(left)) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            lose(0);
+            return 1;
+        }
+    }
+    // Back once the byte before has left and this one is on its way.
+    const long long now = nowNs();
+    lineFreeNs = (lineFreeNs > now ? lineFreeNs : now) + byteNs;
+    sleepUntil(lineFreeNs - byteNs);
+    return 0;
+}
+
+int rsin()
+{
+    if (unusable())
+        return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
+    drainOutput();
+    const long long deadline = nowNs() + RS_RECEIVE_MS * 1000000LL;
+    int waitOn = RS_fd;
+    for (;;) {
+        const int c = readByte();
+        if (c >= 0)
+            return c;
+        if (RS_fd < 0)
+            return COM_TIMEOUT;
+        const long long left = deadline - nowNs();
+        if (left <= 0)
+            return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
+        switch (dos::waitkey_or(waitOn, msCeil(left))) {
+        case dos::Waited::key:
+            return COM_USER_BREAK;
+        case dos::Waited::device:
+            // Readable with nothing to read and no hang-up: wait on for keys only.
+            if (!rsstat())
+                waitOn = -1;
+            break;
+        case dos::Waited::timeout:
+            break;
+        }
+    }
+}
+
+int rsstat()
+{
+    if (unusable())
+        return 0;
+    int n = 0;
+    if (ioctl(RS_fd, FIONREAD, &n) != 0)
+        return 0;
+    return n > 0 ? 1 : 0;
+}
+
+int sync(int sync_byte, int valasz)
+{
+    // A device plugged in since it was last programmed is taken now.
+    if (RS_fd < 0)
+        setmodem();
+    if (RS_fd >= 0)
+        tcflush(RS_fd, TCIFLUSH);
+    rsout(sync_byte);
+    tickLast = nowNs();
+    int timeouts = 0;
+    int result;
+    for (;;) {
+        tickAdvance();
+        if (count > resendTicks) {
+            rsout(sync_byte);
+            count = 0;
+        }
+        const int r = rsin();
+        if (r == valasz) {
+            result = 0;
+            break;
+        }
+        if (r == COM_USER_BREAK) {
+            result = COM_USER_BREAK;
+            break;
+        }
+        if (r == COM_TIMEOUT) {
+            if (++timeouts == syncTimeouts) {
+                result = COM_TIMEOUT;
+                break;
+            }
+            rsout(sync_byte);
+        }
+    }
+    tickAdvance();
+    return result;
+}
+
+void breakon()
+{
+    if (!unusable())
+        ioctl(RS_fd, TIOCSBRK);
+}
+
+void breakoff()
+{
+    if (!unusable())
+        ioctl(RS_fd, TIOCCBRK);
+}
+
+void rsbreak()
+{
+    breakon();
+    sleepUntil(nowNs() + 500 * 1000000LL);
+    breakoff();
+    sleepUntil(nowNs() + 10 * 1000000LL);
+}
+
+void rsclose()
+{
+    closeDevice();
+}
+
+const LineError &rs_error()
+{
+    return lastError;
+}
+
+bool rs_take_failure()
+{
+    const bool f = failedInUse;
+    failedInUse = false;
+    return f;
+}

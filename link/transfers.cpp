@@ -1,0 +1,267 @@
+#define Uses_MsgBox
+#include <tvision/tv.h>
+
+#include "link/transfers.h"
+
+#include <cstdio>
+#include <string>
+
+#include "data/master_table.h"
+#include "link/clock_box.h"
+#include "link/clock_transfer.h"
+#include "link/info_view.h"
+#include "link/mikro_dialog.h"
+#include "link/pc_time.h"
+#include "link/program_transfer.h"
+#include "link/serial_port.h"
+#include "platform/cp852_literal.h"
+#include "platform/keyboard.h"
+
+// What the controller operations show: message boxes for the clock, the
+// progress window for the programs. The exchanges themselves are in
+// clock_transfer and program_transfer.
+
+namespace {
+
+// Without a running dialog (a test, a command line) the operations keep
+// their frames here.
+unsigned char sajatPuffer[rekordhossz];
+
+unsigned char *puffer()
+{
+    return mikroDialog::running ? mikroDialog::running->puffer : sajatPuffer;
+}
+
+// Colours 1, 2 and 3 of the controller dialog; the grey dialog's own when
+// there is none.
+ushort szin(int n)
+{
+    if (mikroDialog::running)
+        return mikroDialog::running->getColor(ushort(n));
+    static const ushort szurke[] = {0x70, 0x70, 0x7F, 0x7A};
+    return szurke[n];
+}
+
+// Takes one key, both halves of an extended one.
+void billentyuEldob()
+{
+    if (dos::getch() == 0)
+        dos::getch();
+}
+
+void hibaDoboz(const char *szoveg)
+{
+    messageBox(szoveg, mfError | mfOKButton);
+}
+
+const char *const letoltesiHiba = "\x03 Hiba a letöltés közben !!!"_cp;
+
+// ---- clock --------------------------------------------------------------
+
+// The boxes of a synchronisation that did not come about; false when it did.
+bool oraSyncHiba(ora_eredmeny e)
+{
+    switch (e) {
+    case ora_eredmeny::megallitva:
+        hibaDoboz("\x03 Kezelői leállítás !!!"_cp);
+        return true;
+    case ora_eredmeny::idotullepes:
+        hibaDoboz("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char *const atviteliHiba = "\x03Hiba történt az adatátvitel során "_cp;
+
+// ---- progress window ----------------------------------------------------
+
+enum class muvelet { kuldes, olvasas, seeprom };
+
+class Ablak : public atvitel_kijelzo {
+public:
+    Ablak() : w(openInfoView())
+    {
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = w;
+    }
+    ~Ablak() override
+    {
+        if (mikroDialog::running)
+            mikroDialog::running->infoView = nullptr;
+        closeInfoView(w);
+    }
+    Ablak(const Ablak &) = delete;
+    Ablak &operator=(const Ablak &) = delete;
+
+    void kiir(int x, int y, int szinszam, const char *szoveg) { w->kiir(x, y, szin(szinszam), szoveg); }
+    void cls() { w->cls(); }
+
+    // The window says why the exchange could not go on and stays until a key.
+    void kapcsolatHiba(bool kezelo)
+    {
+        if (kezelo) {
+            billentyuEldob();
+            kiir(26, 2, 2, "Felhasználói megállítás"_cp);
+        } else {
+            kiir(27, 2, 2, "Timeout !!!");
+            kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
+        }
+        billentyuEldob();
+    }
+
+    void slot(int szam) override
+    {
+        kiir(10, 3, 2, "     program");
+        char s[16];
+        std::snprintf(s, sizeof s, "% 2d.", szam);
+        kiir(10, 3, 1, s);
+    }
+
+    void allapot(slot_allapot a) override
+    {
+        switch (a) {
+        case slot_allapot::olvasas: kiir(24, 3, 2, "olvasás "_cp); break;
+        case slot_allapot::ok: kiir(24, 3, 2, "OK     "); break;
+        case slot_allapot::hiba: kiir(24, 3, 2, "Hiba !!"); break;
+        case slot_allapot::hibas: kiir(24, 3, 2, "Hibás !!"_cp); break;
+        case slot_allapot::rendben: kiir(24, 3, 2, "Rendben "); break;
+        case slot_allapot::beiras: kiir(24, 3, 3, "Beírás...."_cp); break;
+        case slot_allapot::ellenorzes: kiir(24, 3, 2, "Ellenőrzés"_cp); break;
+        case slot_allapot::kesz: kiir(24, 3, 2, "Rendben..."); break;
+        }
+    }
+
+private:
+    TInfoView *w;
+};
+
+// Opens the connection in the window: true with the operation's title on it,
+// false once the operator has seen why it failed.
+bool kapcsolat(Ablak &a, muvelet m)
+{
+    if (m != muvelet::seeprom)
+        a.kiir(6, 2, 1, "Kapcsolat felvétel..."_cp);
+    const int s = kapcsolat_felvetel();
+    if (s != 0) {
+        a.kapcsolatHiba(s == COM_USER_BREAK);
+        return false;
+    }
+    a.kiir(27, 2, 2, "Rendben");
+    a.cls();
+    switch (m) {
+    case muvelet::kuldes: a.kiir(18, 1, 2, "Program átküldés."_cp); break;
+    case muvelet::olvasas: a.kiir(18, 1, 2, "Program olvasás."_cp); break;
+    case muvelet::seeprom: a.kiir(12, 1, 2, "Program beírás SEEPROM-ba."_cp); break;
+    }
+    return true;
+}
+
+} // namespace
+
+int read_date()
+{
+    unsigned char *p = puffer();
+    const ora_eredmeny e = ora_olvasas(p);
+    if (oraSyncHiba(e))
+        return -1;
+    if (e != ora_eredmeny::rendben) {
+        hibaDoboz(atviteliHiba);
+        return -1;
+    }
+    messageBox(ora_szoveg(p).c_str(), mfConfirmation | mfOKButton);
+    return 0;
+}
+
+int write_date()
+{
+    const ora_eredmeny e = ora_beallitas(puffer(), pc_ideje());
+    if (oraSyncHiba(e))
+        return -1;
+    if (e == ora_eredmeny::rendben)
+        messageBox("\x03" "Beállítási adatok feltöltve"_cp, mfConfirmation | mfOKButton);
+    else
+        hibaDoboz(atviteliHiba);
+    return 0;
+}
+
+int write_prog()
+{
+    if (messageBox("\x03" "A mikrógép beállítási adatai\n"
+                   "\x03" "az adatátküldés miatt elvesznek.\n"
+                   "\x03" "Folytassam ?"_cp,
+                   mfConfirmation | mfOKButton | mfCancelButton) == cmCancel)
+        return -1;
+
+    Ablak a;
+    if (!kapcsolat(a, muvelet::kuldes))
+        return -1;
+    switch (programok_kuldese(TDp, puffer(), a)) {
+    case atvitel_vege::kesz:
+        init_read = 1;
+        return 0;
+    case atvitel_vege::nyugta_hianyzott:
+        hibaDoboz(letoltesiHiba);
+        init_read = 1;
+        return 0;
+    case atvitel_vege::vonal_elveszett:
+        a.kapcsolatHiba(false);
+        return -1;
+    case atvitel_vege::megallitva:
+        // The stop is the operator's: the key is theirs, not the dialog's.
+        billentyuEldob();
+        hibaDoboz(letoltesiHiba);
+        return -1;
+    default:
+        hibaDoboz(letoltesiHiba);
+        return -1;
+    }
+}
+
+int read_prog()
+{
+    if (dos::kbhit())
+        billentyuEldob();
+
+    Ablak a;
+    if (!kapcsolat(a, muvelet::olvasas))
+        return -1;
+    switch (programok_olvasasa(TDp, puffer(), a)) {
+    case atvitel_vege::kesz:
+        return 0;
+    case atvitel_vege::megallitva:
+        a.kapcsolatHiba(true);
+        return -1;
+    case atvitel_vege::vonal_elveszett:
+        a.kapcsolatHiba(false);
+        return -1;
+    default:
+        hibaDoboz(letoltesiHiba);
+        return -1;
+    }
+}
+
+int write_seeprom()
+{
+    if (messageBox("A SEEPROM-ban lévő adatok törlődnek\n"
+                   "\x03" "Folytassam ?"_cp,
+                   mfInformation | mfOKButton | mfCancelButton) == cmCancel)
+        return -1;
+    if (dos::kbhit())
+        billentyuEldob();
+
+    Ablak a;
+    if (!kapcsolat(a, muvelet::seeprom))
+        return -1;
+    switch (seeprom_iras(puffer(), a)) {
+    case atvitel_vege::kesz:
+        return 0;
+    case atvitel_vege::vonal_elveszett:
+        a.kapcsolatHiba(false);
+        return -1;
+    default:
+        hibaDoboz(letoltesiHiba);
+        return -1;
+    }
+}

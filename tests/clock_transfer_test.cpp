@@ -1,0 +1,143 @@
+// Reading and setting the controller's clock against the simulator.
+#include "transfer_fixture.h"
+
+#include "link/clock_frame.h"
+#include "link/clock_transfer.h"
+#include "link/pc_time.h"
+#include "link/transfers.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+class ClockTransfer : public TransferTest {
+protected:
+    // Sets the simulator's clock through the protocol, as write_date would.
+    void setControllerClock(const ora_adat &t)
+    {
+        unsigned char p[rekordhossz];
+        ASSERT_EQ(ora_beallitas(p, t), ora_eredmeny::rendben);
+    }
+};
+
+TEST_F(ClockTransfer, ReadShowsTheControllersDateAndTime)
+{
+    startSim({});
+    setControllerClock({1995, 3, 21, 2, 14, 30});
+    const size_t box = answerBox();
+    run(cmOratolt);
+
+    const Snapshot &s = seen(box);
+    EXPECT_TRUE(s.shows("Rendben")) << s.text();
+    EXPECT_TRUE(s.shows("Adatok letöltve")) << s.text();
+    EXPECT_TRUE(s.shows(" 1995.Március.21 Kedd")) << s.text();
+    EXPECT_TRUE(s.shows("14:30")) << s.text();
+    // The exchange the box comes from.
+    const std::vector<std::string> rx = received();
+    ASSERT_FALSE(rx.empty());
+    EXPECT_EQ(rx.back(), "0B");
+    EXPECT_NE(sim.log().find("AA 30 14 21 03 19 95 02 18"), std::string::npos) << sim.log();
+}
+
+TEST_F(ClockTransfer, ReadRefusesAWrongChecksum)
+{
+    startSim({"--bad-clock-crc"});
+    const size_t box = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
+    EXPECT_TRUE(seen(box).shows("Hiba történt az adatátvitel során")) << seen(box).text();
+    EXPECT_FALSE(seen(box).shows("Adatok letöltve"));
+}
+
+TEST_F(ClockTransfer, MonthAndWeekdayWithoutANameShowTheirBytes)
+{
+    startSim({"--bad-month", "--bad-weekday"});
+    setControllerClock({2024, 12, 31, 2, 9, 5});
+    const size_t box = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(box).shows("Adatok letöltve")) << seen(box).text();
+    EXPECT_TRUE(seen(box).shows(" 2024.13.31 07")) << seen(box).text();
+    EXPECT_TRUE(seen(box).shows(" 9:05")) << seen(box).text();
+}
+
+TEST_F(ClockTransfer, ClockFrameOfTuesdayLastDayOf2024)
+{
+    startSim({});
+    // Whatever the buffer held before, the frame's tail goes out as zeros.
+    std::memset(dialog->puffer, 0xA5, sizeof dialog->puffer);
+    ASSERT_EQ(ora_beallitas(dialog->puffer, {2024, 12, 31, 2, 9, 5}), ora_eredmeny::rendben);
+    const std::vector<std::string> rx = received();
+    ASSERT_GE(rx.size(), 2u);
+    EXPECT_EQ(rx[rx.size() - 2], "01");
+    EXPECT_EQ(rx.back(), "FF 05 09 31 12 20 24 02 97 00 00 00 00 00 00 00 00 00");
+}
+
+TEST_F(ClockTransfer, SetTakesThePcsDateAndTime)
+{
+    startSim({});
+    const size_t set = answerBox();
+    const ora_adat before = pc_ideje();
+    run(cmOraallit);
+    const ora_adat after = pc_ideje();
+    EXPECT_TRUE(seen(set).shows("Rendben")) << seen(set).text();
+    EXPECT_TRUE(seen(set).shows("Beállítási adatok feltöltve")) << seen(set).text();
+
+    unsigned char want[rekordhossz], want2[rekordhossz];
+    ora_keret(want, before);
+    ora_keret(want2, after);
+    const std::string frame = received().back();
+    EXPECT_TRUE(frame == hexOf(want, rekordhossz) || frame == hexOf(want2, rekordhossz)) << frame;
+
+    // And the controller now tells the PC's time.
+    const size_t read = answerBox();
+    run(cmOratolt);
+    char time[8];
+    std::snprintf(time, sizeof time, "%2d:%02d", after.ora, after.perc);
+    EXPECT_TRUE(seen(read).shows(time)) << seen(read).text();
+}
+
+TEST_F(ClockTransfer, SetWithoutAcknowledgementReportsAndStillReturnsZero)
+{
+    startSim({"--bad-ack"});
+    const size_t box = answerBox();
+    mikroDialog::running = dialog;
+    EXPECT_EQ(write_date(), 0);
+    mikroDialog::running = nullptr;
+    EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
+    EXPECT_TRUE(seen(box).shows("Hiba történt az adatátvitel során")) << seen(box).text();
+}
+
+TEST_F(ClockTransfer, NoControllerAnswers)
+{
+    startSim({"--mute"});
+    for (ushort command : {cmOratolt, cmOraallit}) {
+        const size_t box = answerBox();
+        run(command);
+        EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
+        EXPECT_TRUE(seen(box).shows(" Timeout!")) << seen(box).text();
+        // The box breaks the long line at a blank.
+        EXPECT_TRUE(seen(box).shows("Ellenőrizze a helyes")) << seen(box).text();
+        EXPECT_TRUE(seen(box).shows("öszzeköttetést!")) << seen(box).text();
+    }
+    // Nothing but synchronisation bytes went out.
+    for (const std::string &f : received())
+        EXPECT_TRUE(f == "0B" || f == "01") << f;
+}
+
+TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
+{
+    startSim({"--mute"});
+    // A key the box does not take stays for it; the box then needs its own.
+    pressWhenReceived("0B", 2, 'x');
+    const size_t box = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(box).shows(" Kezelői leállítás !!!")) << seen(box).text();
+
+    // Enter as the stopping key also closes the box.
+    pressWhenReceived("01", 2, kbEnter);
+    run(cmOraallit);
+    EXPECT_EQ(dos::kbhit(), 0);
+    for (const std::string &f : received())
+        EXPECT_TRUE(f == "0B" || f == "01") << "sent after the stop: " << f;
+}
+
+} // namespace

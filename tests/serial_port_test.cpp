@@ -1,0 +1,512 @@
+// The serial driver over real pseudo-terminals: the line settings for every
+// speed and format, receives with their time-out and key break, sync with
+// its resends and tick count, a line that vanishes, a line another program holds.
+#include <tvision/tv.h>
+
+#include "headless_driver.h"
+#include "link/com_ports.h"
+#include "link/line_error.h"
+#include "link/serial_port.h"
+#include "platform/cp852_literal.h"
+#include "platform/keyboard.h"
+#include "serial_line_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+const double tickMs = 54.925494;
+
+struct SerialLine : ::testing::Test {
+    Pty pty;
+    THeadlessDriver *drv = new THeadlessDriver;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(pty.slave.empty());
+        // With no script, the keyboard simply has nothing waiting.
+        drv->onExhausted = [] {};
+        TScreen::setDriver(drv);
+        TEventQueue::clear();
+        setComDevices("", pty.slave);
+        count = 0;
+        open(1, 3, 3);
+    }
+    void TearDown() override
+    {
+        rsclose();
+        rs_take_failure();
+        TEventQueue::clear();
+        TScreen::setDriver(nullptr);
+    }
+
+    void open(int portIndex, int speed, int frame)
+    {
+        port(portIndex);
+        sebes(speed);
+        format(frame);
+        setmodem();
+    }
+};
+
+struct Frame {
+    int index;
+    bool twoStop, parity, odd;
+};
+
+TEST_F(SerialLine, ProgramsEverySpeedAndFormatAsTheOtherEndReadsIt)
+{
+    const Frame frames[] = {{0, false, false, false}, {1, true, false, false}, {2, false, true, false},
+                            {3, true, true, false},   {4, false, true, true},  {5, true, true, true},
+                            // Outside the table: 0x1B, one stop bit, even parity.
+                            {6, false, true, false},  {-1, false, true, false}};
+    const speed_t speeds[] = {B600, B1200, B2400, B4800, B9600};
+    const int fd = RS_fd;
+    ASSERT_GE(fd, 0) << int(rs_error().fault);
+    for (int s = 0; s < 5; ++s)
+        for (const Frame &f : frames) {
+            SCOPED_TRACE("speed " + std::to_string(s) + " format " + std::to_string(f.index));
+            sebes(s);
+            format(f.index);
+            setmodem();
+            ASSERT_EQ(RS_fd, fd) << "the open device is reprogrammed in place; fault " << int(rs_error().fault) << " errno " << rs_error().error;
+            termios other;
+            ASSERT_EQ(tcgetattr(pty.master, &other), 0);
+            EXPECT_EQ(cfgetospeed(&other), speeds[s]);
+            EXPECT_EQ(cfgetispeed(&other), speeds[s]);
+            EXPECT_EQ(other.c_cflag & CSIZE, tcflag_t(CS8));
+            EXPECT_EQ((other.c_cflag & CSTOPB) != 0, f.twoStop);
+            // A pseudo-terminal drops the parity; what was asked shows it.
+            const termios &a = RS_asked;
+            EXPECT_EQ(cfgetospeed(&a), speeds[s]);
+            EXPECT_EQ((a.c_cflag & CSTOPB) != 0, f.twoStop);
+            EXPECT_EQ((a.c_cflag & PARENB) != 0, f.parity);
+            EXPECT_EQ((a.c_cflag & PARODD) != 0, f.odd);
+            EXPECT_EQ(a.c_cflag & CSIZE, tcflag_t(CS8));
+            // Receiver on, modem lines ignored, no hang-up on close, no flow control.
+            EXPECT_EQ(a.c_cflag & (CREAD | CLOCAL | HUPCL | CRTSCTS), tcflag_t(CREAD | CLOCAL));
+            // Raw, and a byte with a parity error is passed on as it came.
+            EXPECT_EQ(a.c_iflag & (INPCK | IGNPAR | PARMRK | ISTRIP | ICRNL | IXON | IXOFF | IGNBRK | BRKINT), 0u);
+            EXPECT_EQ(a.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+            EXPECT_EQ(a.c_oflag & OPOST, 0u);
+        }
+    // A speed index outside the table: 4800 bit/s.
+    sebes(9);
+    setmodem();
+    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B4800));
+}
+
+TEST_F(SerialLine, PortAloneChangesNothingSetmodemMovesToTheNewDevice)
+{
+    Pty com1;
+    setComDevices(com1.slave, pty.slave);
+    port(0);
+    EXPECT_EQ(RS_port, 0);
+    EXPECT_EQ(std::string(RS_device), pty.slave);
+    setmodem();
+    EXPECT_EQ(std::string(RS_device), com1.slave);
+    // The first device is free again.
+    int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
+    // A port index outside 0..3 is COM2.
+    port(7);
+    setmodem();
+    EXPECT_EQ(std::string(RS_device), pty.slave);
+}
+
+TEST_F(SerialLine, EveryByteValuePassesUnchangedBothWays)
+{
+    std::vector<unsigned char> all(256);
+    for (int i = 0; i < 256; ++i)
+        all[std::size_t(i)] = static_cast<unsigned char>(i);
+    sebes(4);
+    format(0);
+    setmodem();
+    pty.put(all);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(rsin(), i);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(rsout(i), 0);
+    EXPECT_EQ(pty.take(2000, 256), all);
+}
+
+TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
+{
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    const double ms = msSince(t);
+    EXPECT_GE(ms, RS_RECEIVE_MS - 1);
+    EXPECT_LT(ms, RS_RECEIVE_MS + 150);
+    // A byte that arrives during the wait ends it.
+    std::thread late([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.put({0x5A});
+    });
+    t = Clock::now();
+    EXPECT_EQ(rsin(), 0x5A);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS - 20);
+    late.join();
+}
+
+TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
+{
+    drv->key('q');
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_USER_BREAK);
+    EXPECT_TRUE(dos::kbhit());
+    EXPECT_EQ(dos::getch(), 'q');
+    // A byte already there is taken before the keyboard is looked at.
+    pty.put({0x42});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    drv->key('r');
+    EXPECT_EQ(rsin(), 0x42);
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_EQ(dos::getch(), 'r');
+}
+
+TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
+{
+    EXPECT_EQ(rsstat(), 0);
+    pty.put({0x33});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(rsstat(), 1);
+    EXPECT_EQ(rsin(), 0x33);
+    EXPECT_EQ(rsstat(), 0);
+}
+
+TEST_F(SerialLine, ProgrammingTheLineDiscardsWhatWaitedUnread)
+{
+    pty.put({1, 2, 3});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    setmodem();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+}
+
+TEST_F(SerialLine, ReceiveWaitStartsWhenTheFrameHasLeft)
+{
+    // 600 bit/s, 8 bits, even parity, 2 stop bits: 12 bits, 20 ms a byte.
+    open(1, 0, 3);
+    auto t = Clock::now();
+    for (int i = 0; i < 18; ++i)
+        ASSERT_EQ(rsout(i), 0);
+    const double sent = msSince(t);
+    // Back with the last byte still on its way, as the UART was.
+    EXPECT_GE(sent, 17 * 20 - 2);
+    EXPECT_LT(sent, 18 * 20 + 100);
+    t = Clock::now();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    EXPECT_GE(msSince(t) + sent, 18 * 20 + RS_RECEIVE_MS - 2);
+}
+
+TEST_F(SerialLine, SendGivesUpWhenTheLineTakesNothing)
+{
+    ASSERT_EQ(tcflow(RS_fd, TCOOFF), 0);   // output stopped, as by a flow-control stop
+    auto t = Clock::now();
+    EXPECT_EQ(rsout(0x41), 1);
+    const double ms = msSince(t);
+    EXPECT_GE(ms, RS_SEND_MS - 1);
+    EXPECT_LT(ms, RS_SEND_MS + 300);
+    ASSERT_EQ(tcflow(RS_fd, TCOON), 0);
+    EXPECT_EQ(rsout(0x42), 0);
+    EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x42});
+}
+
+TEST_F(SerialLine, BreakLastsHalfASecondAndLeavesTheLineUsable)
+{
+    auto t = Clock::now();
+    rsbreak();
+    EXPECT_GE(msSince(t), 509);
+    EXPECT_EQ(rsout(0x11), 0);
+    std::vector<unsigned char> got = pty.take(500);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), 0x11);
+}
+
+TEST_F(SerialLine, SyncAnsweredAtOnceSendsOneByte)
+{
+    Controller c(pty, [this](unsigned char b, std::size_t) {
+        if (b == 0x0B)
+            pty.put({0xAA});
+    });
+    EXPECT_EQ(sync(0x0B, 0xAA), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c.stop();
+    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x0B});
+}
+
+TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
+{
+    // Noise every 30 ms, shorter than a receive's limit, then the answer.
+    std::atomic<bool> go{false};
+    Controller c(pty, [&](unsigned char, std::size_t) { go = true; });
+    std::thread noise([&] {
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 14; ++i) {
+            pty.put({static_cast<unsigned char>(i % 2 ? 0x00 : 0x0E)});
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        pty.put({0x01});
+    });
+    EXPECT_EQ(sync(0x01, 0x01), 0);
+    noise.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    c.stop();
+    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x01});
+}
+
+TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
+{
+    // An answer that waited before the synchronisation is no answer to it.
+    pty.put({0x0D});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Controller c(pty, [](unsigned char, std::size_t) {});
+    auto t = Clock::now();
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
+    const double ms = msSince(t);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    c.stop();
+    EXPECT_GE(ms, 15 * RS_RECEIVE_MS - 2);
+    // One at the start, one after each of the first 14 time-outs, and one
+    // each time count passed 18: after 19 ticks.
+    const std::vector<unsigned char> sent = c.bytes();
+    const int byTicks = int(sent.size()) - 15;
+    EXPECT_GE(byTicks, 1);
+    EXPECT_LE(byTicks, int(ms / (19 * tickMs)) + 1);
+    for (unsigned char b : sent)
+        EXPECT_EQ(b, 0x0D);
+    EXPECT_LE(count, 18);
+}
+
+TEST_F(SerialLine, TickCountCarriesOverIntoTheNextSync)
+{
+    // The last sync left count at 10: the first resend by the ticks comes 9
+    // ticks on, right after the time-out resend of that pass. Without the
+    // carry-over it would take 19 ticks, after the eighth byte.
+    count = 10;
+    Controller c(pty, [this](unsigned char, std::size_t i) {
+        if (i == 7)
+            pty.put({0x01});
+    });
+    EXPECT_EQ(sync(0x01, 0x01), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    c.stop();
+    const std::vector<double> at = c.times();
+    ASSERT_EQ(at.size(), 8u);
+    int pairs = 0;
+    for (std::size_t j = 1; j < at.size(); ++j)
+        if (at[j] - at[j - 1] < 40) {
+            ++pairs;
+            // The part of a tick not yet counted carries over too: 8 to 9 ticks.
+            EXPECT_GE(at[j], 8 * tickMs) << "byte " << j;
+            EXPECT_LT(at[j], 9 * tickMs + RS_RECEIVE_MS + 100) << "byte " << j;
+        }
+    EXPECT_EQ(pairs, 1);
+    EXPECT_LE(count, 6);
+    // Between synchronisations nothing counts.
+    const short left = count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(count, left);
+}
+
+TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
+{
+    Controller c(pty, [this](unsigned char, std::size_t) { pty.closeMaster(); });
+    auto t = Clock::now();
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
+    EXPECT_LT(msSince(t), 5 * RS_RECEIVE_MS);
+    c.stop();
+    EXPECT_EQ(RS_fd, -1);
+    EXPECT_EQ(rs_error().fault, LineFault::lost);
+    EXPECT_EQ(std::string(rs_error().device), pty.slave);
+    EXPECT_TRUE(rs_take_failure());
+    EXPECT_FALSE(rs_take_failure());
+    // Afterwards nothing waits and nothing is sent.
+    t = Clock::now();
+    EXPECT_EQ(rsout(0x01), 1);
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    EXPECT_EQ(rsstat(), 0);
+    EXPECT_EQ(sync(0x01, 0x01), COM_TIMEOUT);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_TRUE(rs_take_failure());
+    char text[512];
+    lineErrorText(rs_error(), 1, text, sizeof text);
+    EXPECT_NE(std::string(text).find("COM2: " + pty.slave), std::string::npos) << text;
+}
+
+TEST_F(SerialLine, VanishingDeviceDuringAReceive)
+{
+    std::thread drop([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pty.closeMaster();
+    });
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    drop.join();
+    EXPECT_EQ(rs_error().fault, LineFault::lost);
+}
+
+TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
+{
+    ASSERT_GE(RS_fd, 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        // The other program: its own opening of the same device.
+        close(RS_fd);
+        RS_fd = -1;
+        setmodem();
+        _exit(RS_fd < 0 && rs_error().fault == LineFault::busy ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A second opening in this process is refused too.
+    int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);
+        close(fd);
+    }
+    // The holder's line still works.
+    EXPECT_EQ(rsout(0x21), 0);
+    EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x21});
+    char text[512];
+    LineError busy{};
+    busy.fault = LineFault::busy;
+    std::snprintf(busy.device, sizeof busy.device, "%s", pty.slave.c_str());
+    lineErrorText(busy, 1, text, sizeof text);
+    EXPECT_NE(std::string(text).find("Egy másik program használja."_cp), std::string::npos);
+}
+
+struct Unusable {
+    const char *what;
+    std::string device;
+    LineFault fault;
+};
+
+TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
+{
+    char tmpl[] = "/tmp/ora-com-XXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const Unusable cases[] = {{"missing", "/nonexistent/ttyUSB9", LineFault::missing},
+                              {"not a tty", "/dev/null", LineFault::notSerial},
+                              {"plain file", tmpl, LineFault::notSerial}};
+    for (const Unusable &u : cases) {
+        SCOPED_TRACE(u.what);
+        setComDevices("", u.device);
+        rs_take_failure();
+        setmodem();
+        EXPECT_EQ(RS_fd, -1);
+        EXPECT_EQ(rs_error().fault, u.fault);
+        EXPECT_EQ(std::string(rs_error().device), u.device);
+        EXPECT_FALSE(rs_take_failure());
+        auto t = Clock::now();
+        EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
+        EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+        EXPECT_TRUE(rs_take_failure());
+    }
+    unlink(tmpl);
+    // Plugged in later: the next synchronisation takes it.
+    setComDevices("", pty.slave);
+    Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    EXPECT_EQ(sync(0x0D, 0x0D), 0);
+    EXPECT_EQ(rs_error().fault, LineFault::none);
+    EXPECT_FALSE(rs_take_failure());
+}
+
+TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to open the line as another user";
+    rsclose();
+    ASSERT_EQ(chmod(pty.slave.c_str(), 0660), 0);
+    struct stat st;
+    ASSERT_EQ(stat(pty.slave.c_str(), &st), 0);
+    group *g = getgrgid(st.st_gid);
+    ASSERT_NE(g, nullptr);
+    const std::string groupName = g->gr_name;
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        setmodem();
+        char text[512];
+        lineErrorText(rs_error(), 1, text, sizeof text);
+        ssize_t w = write(report[1], text, std::strlen(text));
+        (void)w;
+        _exit(rs_error().fault == LineFault::denied ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("\"" + groupName + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Nincs jogosultság"_cp), std::string::npos) << text;
+}
+
+TEST(ComPorts, DevicesFromTheEnvironmentOrTheSerialPorts)
+{
+    Pty a;
+    setComDevices(a.slave, "");
+    unsetenv("ORA_COM3");
+    setenv("ORA_COM4", "", 1);
+    EXPECT_EQ(std::string(comDevice(0)), a.slave);
+    EXPECT_EQ(std::string(comDevice(2)), "/dev/ttyS2");
+    EXPECT_EQ(std::string(comDevice(3)), "/dev/ttyS3");   // empty: not set
+    EXPECT_EQ(std::string(comDevice(9)), std::string(comDevice(1)));
+    EXPECT_TRUE(comPresent(0));
+    EXPECT_FALSE(comPresent(1));
+    // Not serial lines: a plain file, a folder, /dev/null.
+    char file[] = "/tmp/ora-com-XXXXXX";
+    int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const char *dev : {static_cast<const char *>(file), "/tmp", "/dev/null"}) {
+        setenv("ORA_COM2", dev, 1);
+        EXPECT_FALSE(comPresent(1)) << dev;
+    }
+    unlink(file);
+    // The highest port present counts, gaps or not.
+    setComDevices("", a.slave, "", "");
+    EXPECT_EQ(comPortsPresent(), 2);
+    setComDevices("", "", "", "");
+    EXPECT_EQ(comPortsPresent(), 0);
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+#include "drivers/display_driver.h"
+
+#include <poll.h>
+
+bool TDisplayDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady)
+{
+    fdReady = false;
+    if (readEvent(ev, 0))
+        return true;
+    // An interrupted wait reports nothing; the caller waits on for what is left.
+    pollfd p{fd, POLLIN, 0};
+    fdReady = poll(&p, 1, timeoutMs) > 0;
+    return false;
+}
