@@ -23,8 +23,8 @@ if ! grep -q '^transfer' "$rows"; then
     printf 'transfer times against the line-rate limit\t-\tnot measured yet: no transfers in this build\n' >> "$rows"
 fi
 
-printf '\n%-46s  %-22s  %s\n' "benchmark" "value" "note"
-printf '%-46s  %-22s  %s\n' "$(printf '%.0s-' {1..46})" "$(printf '%.0s-' {1..22})" "$(printf '%.0s-' {1..40})"
+printf '\n%-50s  %-22s  %s\n' "benchmark" "value" "note"
+printf '%-50s  %-22s  %s\n' "$(printf '%.0s-' {1..50})" "$(printf '%.0s-' {1..22})" "$(printf '%.0s-' {1..40})"
 while IFS=$'\t' read -r name value note; do
-    printf '%-46s  %-22s  %s\n' "$name" "$value" "$note"
+    printf '%-50s  %-22s  %s\n' "$name" "$value" "$note"
 done < "$rows"
