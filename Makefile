@@ -80,7 +80,8 @@ deb: deps
 
 # The unit tests (not the end-to-end scripts) under valgrind, side by side;
 # a test's log is kept only when it fails.
-VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
+VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+            --suppressions=$(CURDIR)/tests/valgrind.supp
 
 valgrind: build
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES=valgrind
