@@ -192,16 +192,6 @@ void TMyApp::loadConfig()
     loadSerialConfig();
 }
 
-void TMyApp::mikrokontrol()
-{
-    mikroDlg = createMikroDialog();
-    if (validView(mikroDlg)) {
-        deskTop->execView(mikroDlg);
-        destroy(mikroDlg);
-    }
-    mikroDlg = nullptr;
-}
-
 void TMyApp::editor()
 {
     TListDialog *d = new TListDialog("Szerkesztés"_cp);
@@ -210,4 +200,14 @@ void TMyApp::editor()
         deskTop->execView(v);
         destroy(v);
     }
+}
+
+void TMyApp::mikrokontrol()
+{
+    mikroDlg = createMikroDialog();
+    if (validView(mikroDlg)) {
+        deskTop->execView(mikroDlg);
+        destroy(mikroDlg);
+    }
+    mikroDlg = nullptr;
 }

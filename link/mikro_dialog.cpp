@@ -36,18 +36,10 @@ void runOperation(mikroDialog *dialog, int (*operation)())
         tellLineError();
 }
 
-// After a read-back or an EEPROM write SerData counts as holding programs.
-// A table never filled (all zero, no slot numbers) gets the empty slots
-// first, so that the list and a send never take zeros for programs.
+// After a read-back or an EEPROM write SerData counts as holding programs
+// (it holds the empty slots from start-up at least).
 void programsHeld()
 {
-    bool empty = true;
-    for (int i = 0; i < programszam && empty; ++i)
-        for (int j = 0; j < rekordhossz && empty; ++j)
-            empty = SerData[i][j] == 0;
-    if (empty)
-        for (int i = 0; i < programszam; ++i)
-            ures_rekord(SerData[i], i + 1);
     init_read = 1;
 }
 

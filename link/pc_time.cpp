@@ -1,11 +1,9 @@
 #include "link/pc_time.h"
 
-#include <time.h>
+#include "platform/dos_clock.h"
 
 ora_adat pc_ideje()
 {
-    const time_t most = ::time(nullptr);
-    struct tm tm;
-    localtime_r(&most, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday, tm.tm_hour, tm.tm_min};
+    const dos::moment m = dos::now();
+    return {m.d.da_year, m.d.da_mon, m.d.da_day, m.weekday, m.t.ti_hour, m.t.ti_min};
 }

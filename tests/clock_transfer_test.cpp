@@ -120,7 +120,7 @@ TEST_F(ClockTransfer, NoControllerAnswers)
     }
     // Nothing but synchronisation bytes went out.
     for (const std::string &f : received())
-        EXPECT_TRUE(f == "0B" || f == "01") << f;
+        EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << f;
 }
 
 TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
@@ -137,7 +137,7 @@ TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
     run(cmOraallit);
     EXPECT_EQ(dos::kbhit(), 0);
     for (const std::string &f : received())
-        EXPECT_TRUE(f == "0B" || f == "01") << "sent after the stop: " << f;
+        EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << "sent after the stop: " << f;
 }
 
 } // namespace

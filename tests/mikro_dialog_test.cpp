@@ -80,21 +80,17 @@ TEST_F(ControllerDialog, OpensCentredWithTheFirstButtonFocusedAndTheArrowsWrap)
 
 TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
 {
-    // A table never filled gets the empty slots; one that holds programs is kept.
+    // Both leave init_read 1; the programs in memory are kept.
     int initAfter[2] = {-1, -1};
-    unsigned char slot7[2][rekordhossz];
+    unsigned char slot7[rekordhossz] = {};
     start();
     d->key(kbF6);
-    d->then([] {
-        std::memset(SerData, 0, sizeof SerData);
-        init_read = 0;
-    });
+    d->then([] { init_read = 0; });
     d->key(kbAltK);   // "Vezérlô adatok ~k~iolvasása": nothing answers on COM2,
     d->key('x');      // so stop the connection
     d->key(kbEnter);  // and close the progress window
     d->then([&] {
         initAfter[0] = init_read;
-        std::memcpy(slot7[0], SerData[6], rekordhossz);
         SerData[6][rec::sbenap] = 3;   // a program of the operator's
         init_read = 0;
     });
@@ -102,16 +98,14 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     d->key(kbEsc);    // cancelled at the question
     d->then([&] {
         initAfter[1] = init_read;
-        std::memcpy(slot7[1], SerData[6], rekordhossz);
+        std::memcpy(slot7, SerData[6], rekordhossz);
     });
     d->key(kbEsc);
     quit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(initAfter[0], 1);
     EXPECT_EQ(initAfter[1], 1);
-    const unsigned char empty7[rekordhossz] = {7, 8, 0, 0, 0, 0, 0, 0, 1};
-    EXPECT_EQ(std::memcmp(slot7[0], empty7, rekordhossz), 0);
-    EXPECT_EQ(slot7[1][rec::sbenap], 3);
+    EXPECT_EQ(slot7[rec::sbenap], 3);
     rsclose();
 }
 

@@ -307,7 +307,7 @@ TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
     const std::string f = mnt + "/ora.dat";
     ASSERT_EQ(ment(f, uresTabla()), MENTES_RENDBEN);
     const std::string old = readFile(f);
-    ASSERT_EQ(mount(nullptr, mnt.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
 
     EXPECT_EQ(ment(f, peldaTabla()), MENTES_MEGNYITAS);
     EXPECT_EQ(readFile(f), old);

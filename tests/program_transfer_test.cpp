@@ -208,7 +208,7 @@ TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)
     EXPECT_EQ(serData(3), slot3());
     EXPECT_EQ(init_read, 1);
     for (const std::string &f : received())
-        EXPECT_EQ(f, "0D");
+        EXPECT_TRUE(onlyBytes(f, {"0D"})) << f;
 }
 
 TEST_F(ProgramTransfer, KeyDuringTheConnectionIsAUserStop)

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -141,17 +142,20 @@ protected:
         return answer([this, text] { return TheTopView == nullptr && screenNow().find(text) != std::string::npos; },
                       key);
     }
-    // A key pressed once the simulator has received `frame` `times` times
-    // (hex as it logs it, "0D"), outside any box.
-    size_t pressWhenReceived(const std::string &frame, int times, ushort key)
+    // A key pressed once the simulator has received the byte (hex, "0D")
+    // `times` times, outside any box. Bytes are counted wherever the
+    // simulator logged them: it may take resent synchronisation bytes for
+    // the start of a frame.
+    size_t pressWhenReceived(const std::string &byte, int times, ushort key)
     {
         return answer(
-            [this, frame, times] {
+            [this, byte, times] {
                 if (TheTopView != nullptr)
                     return false;
                 int n = 0;
                 for (const std::string &f : sim.received())
-                    n += f == frame;
+                    for (size_t i = 0; i + 2 <= f.size(); i += 3)
+                        n += f.compare(i, 2, byte) == 0;
                 return n >= times;
             },
             key);
@@ -220,7 +224,7 @@ private:
         }
         // Nothing to give: a keyboard test finds no key. A wait that no
         // answer will end fails the test instead of hanging it.
-        if (Clock::now() - lastProgress > std::chrono::seconds(90)) {
+        if (Clock::now() - lastProgress > std::chrono::seconds(30)) {
             ADD_FAILURE() << "the operation waits and no answer fits; screen:\n" << drv->text();
             stalled = true;
             drv->key(kbEsc);
@@ -255,6 +259,19 @@ inline std::string Snapshot::at(int x, int y, int n) const
         ++col;
     }
     return out;
+}
+
+// True when every byte of a logged frame ("01 01") is one of `allowed`.
+inline bool onlyBytes(const std::string &frame, std::initializer_list<const char *> allowed)
+{
+    for (size_t i = 0; i + 2 <= frame.size(); i += 3) {
+        bool ok = false;
+        for (const char *a : allowed)
+            ok = ok || frame.compare(i, 2, a) == 0;
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 // Bytes as the simulator logs them: "02 01 08".

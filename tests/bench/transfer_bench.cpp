@@ -35,21 +35,38 @@ constexpr double sendPausePerSlot = 0.010;
 struct Result {
     double seconds;
     bool ok;
+    const char *why;
 };
+
+const char *why(atvitel_vege v)
+{
+    switch (v) {
+    case atvitel_vege::kesz: return "";
+    case atvitel_vege::nyugta_hianyzott: return "a frame not acknowledged";
+    case atvitel_vege::megallitva: return "stopped by a key";
+    case atvitel_vege::idotullepes: return "a synchronisation timed out";
+    case atvitel_vege::vonal_elveszett: return "the line went away";
+    case atvitel_vege::hibas_valaszok: return "six damaged replies";
+    case atvitel_vege::seeprom_hiba: return "EEPROM write failed";
+    }
+    return "?";
+}
 
 template <class F>
 Result timed(F f)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = kapcsolat_felvetel() == 0 && f() == atvitel_vege::kesz;
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), ok};
+    const int k = kapcsolat_felvetel();
+    const atvitel_vege v = k == 0 ? f() : atvitel_vege::idotullepes;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return {s, v == atvitel_vege::kesz, k != 0 ? "no connection" : why(v)};
 }
 
 void report(const char *what, int baud, Result r, int bytes, double pauses)
 {
     const double limit = double(bytes) * bitsPerByte / baud + pauses;
-    std::printf("%-10s %5d bit/s  %7.3f s   limit %7.3f s (%d bytes, %.3f s pauses)   ratio %.3f%s\n", what,
-                baud, r.seconds, limit, bytes, pauses, r.seconds / limit, r.ok ? "" : "   FAILED");
+    std::printf("%-10s %5d bit/s  %7.3f s   limit %7.3f s (%d bytes, %.3f s pauses)   ratio %.3f%s%s\n", what,
+                baud, r.seconds, limit, bytes, pauses, r.seconds / limit, r.ok ? "" : "   FAILED: ", r.why);
 }
 
 } // namespace

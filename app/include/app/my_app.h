@@ -27,7 +27,7 @@ private:
 
     TClockView *clock;
     // The controller dialog while mikrokontrol runs it.
-    [[maybe_unused]] mikroDialog *mikroDlg;
+    mikroDialog *mikroDlg = nullptr;
     // Set while a help request is served, so help windows never nest.
     short helpActive = 0;
     // The mouse filter: buttons down, and those of them pressed for a dropped click.

@@ -1,8 +1,7 @@
 #ifndef DATA_FORMCMDS_H
 #define DATA_FORMCMDS_H
 
-// The program's own commands. They live below the shell, the editor and the
-// controller link, since all three dispatch them.
+// The program's own commands, shared by every part of it.
 
 const int cmFormEdit = 3000;
 const int cmFormSave = 3001;

@@ -1,0 +1,87 @@
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "data/captions.h"
+#include "data/record.h"
+#include "exit_codes.h"
+#include "line_setup.h"
+#include "link/clock_reply.h"
+#include "link/clock_transfer.h"
+#include "link/pc_time.h"
+#include "text_out.h"
+
+namespace {
+
+// "2024-12-31 Kedd 09:05". The numbers are packed BCD, so their hexadecimal
+// digits are the decimal ones; a damaged digit shows as what it is. The
+// weekday is named only when it has a name.
+std::string ido_szoveg(const unsigned char *ido)
+{
+    namespace v = oravalasz;
+    const int h = hetnap_index(ido[v::hetnap]);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", ido[v::szazad], ido[v::ev],
+                  ido[v::honap], ido[v::nap], h >= 0 ? utf8(nap_szoveg(unsigned(h))).c_str() : "?",
+                  ido[v::ora], ido[v::perc]);
+    return buf;
+}
+
+std::string pc_ido_szoveg(const ora_adat &t)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.ev, t.honap, t.nap,
+                  utf8(nap_szoveg(unsigned(t.hetnap))).c_str(), t.ora, t.perc);
+    return buf;
+}
+
+} // namespace
+
+int parancs_clock(const Argumentumok &a)
+{
+    Vonal v;
+    if (!vonal_a_parancssorbol(a, v))
+        return KILEP_HASZNALAT;
+    if (!vonal_megnyitasa(v))
+        return KILEP_HASZNALAT;
+
+    unsigned char puffer[rekordhossz] = {};
+    if (a.van("--set")) {
+        const ora_adat most = pc_ideje();
+        switch (ora_beallitas(puffer, most)) {
+        case ora_eredmeny::rendben:
+            std::printf("Beállítási adatok feltöltve: %s\n", pc_ido_szoveg(most).c_str());
+            return KILEP_RENDBEN;
+        case ora_eredmeny::hibas:
+            if (eszkoz_hiba_volt(v))
+                return KILEP_HASZNALAT;
+            hibauzenet("a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította át; "
+                       "ellenőrizze a formátumot, és próbálja újra",
+                       vonal_leirasa(v).c_str());
+            return KILEP_HIBA;
+        case ora_eredmeny::idotullepes:
+        case ora_eredmeny::megallitva:
+            break;
+        }
+        nincs_valasz(v);
+        return KILEP_HASZNALAT;
+    }
+
+    switch (ora_olvasas(puffer)) {
+    case ora_eredmeny::rendben:
+        std::printf("%s\n", ido_szoveg(puffer).c_str());
+        return KILEP_RENDBEN;
+    case ora_eredmeny::hibas:
+        if (eszkoz_hiba_volt(v))
+            return KILEP_HASZNALAT;
+        hibauzenet("a vezérlő órájának válasza hibás (ellenőrző összeg) (%s): ellenőrizze a sebességet és "
+                   "a formátumot, és próbálja újra",
+                   vonal_leirasa(v).c_str());
+        return KILEP_HIBA;
+    case ora_eredmeny::idotullepes:
+    case ora_eredmeny::megallitva:
+        break;
+    }
+    nincs_valasz(v);
+    return KILEP_HASZNALAT;
+}

@@ -1,0 +1,93 @@
+#include "csv_row.h"
+
+#include <cstdio>
+
+#include "data/captions.h"
+#include "data/record.h"
+#include "text_out.h"
+
+using namespace rec;
+
+namespace {
+
+std::string ido(unsigned ora, unsigned perc)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02u:%02u", ora, perc);
+    return buf;
+}
+
+// " Nincs " is padded for the edit dialog; a field has no padding.
+std::string vagott(std::string_view s)
+{
+    const std::size_t eleje = s.find_first_not_of(' ');
+    if (eleje == std::string_view::npos)
+        return {};
+    const std::size_t vege = s.find_last_not_of(' ');
+    return std::string(s.substr(eleje, vege - eleje + 1));
+}
+
+} // namespace
+
+std::string csv_fejlec()
+{
+    return "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,"
+           "controller_bytes\n";
+}
+
+std::string csv_mezo(std::string_view s)
+{
+    if (s.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(s);
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::string csv_sor(int sorszam, const unsigned char *r)
+{
+    std::string sor = std::to_string(sorszam);
+    auto mezo = [&sor](std::string_view s) {
+        sor.push_back(',');
+        sor += csv_mezo(s);
+    };
+
+    mezo(utf8(nap_szoveg(r[sbenap])));
+    if (r[sbenap] == 8) {
+        // An empty slot has nothing but its controller bytes.
+        for (int i = 0; i < 7; ++i)
+            mezo("");
+    } else {
+        mezo(ido(r[sbeora], r[sbeperc]));
+        mezo(utf8(nap_szoveg(r[skinap])));
+        mezo(ido(r[skiora], r[skiperc]));
+        // A timed program read back from the controller has its seconds in
+        // the controller bytes; one made in the editor has them in sismet too.
+        const unsigned mp = (r[sstatus] & STATUS_IDOZIT) ? r[stimer] : unsigned(r[sismet] >> 2);
+        mezo(std::to_string(mp));
+        mezo(vagott(utf8(ismetles_szoveg(r[sismet] & 3))));
+        mezo(std::to_string(r[sismetno]));
+        std::string kimenetek;
+        for (int k = 0; k < 3; ++k)
+            if (r[skapcs] & (1 << k)) {
+                if (!kimenetek.empty())
+                    kimenetek.push_back(' ');
+                kimenetek.push_back(char('1' + k));
+            }
+        mezo(kimenetek);
+    }
+    std::string hex;
+    for (int i = sstart; i <= scrc; ++i) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, i == sstart ? "%02X" : " %02X", r[i]);
+        hex += buf;
+    }
+    mezo(hex);
+    sor.push_back('\n');
+    return sor;
+}

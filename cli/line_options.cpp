@@ -1,0 +1,61 @@
+#include "line_options.h"
+
+#include <cctype>
+
+namespace {
+
+// The order of the indices of hom.cfg.
+constexpr std::string_view sebessegek[] = {"600", "1200", "2400", "4800", "9600"};
+constexpr std::string_view formatumok[] = {"8N1", "8N2", "8E1", "8E2", "8O1", "8O2"};
+
+std::string nagybetus(std::string_view s)
+{
+    std::string out(s);
+    for (char &c : out)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::optional<int> port_index(std::string_view s)
+{
+    std::string n = nagybetus(s);
+    if (n.rfind("COM", 0) == 0)
+        n.erase(0, 3);
+    if (n.size() == 1 && n[0] >= '1' && n[0] <= '4')
+        return n[0] - '1';
+    return std::nullopt;
+}
+
+std::optional<int> sebesseg_index(std::string_view s)
+{
+    for (int i = 0; i < int(std::size(sebessegek)); ++i)
+        if (s == sebessegek[i])
+            return i;
+    return std::nullopt;
+}
+
+std::optional<int> formatum_index(std::string_view s)
+{
+    const std::string n = nagybetus(s);
+    for (int i = 0; i < int(std::size(formatumok)); ++i)
+        if (n == formatumok[i])
+            return i;
+    return std::nullopt;
+}
+
+std::string port_nev(int index)
+{
+    return index >= 0 && index < 4 ? "COM" + std::to_string(index + 1) : "?";
+}
+
+std::string sebesseg_nev(int index)
+{
+    return index >= 0 && index < int(std::size(sebessegek)) ? std::string(sebessegek[index]) : "?";
+}
+
+std::string formatum_nev(int index)
+{
+    return index >= 0 && index < int(std::size(formatumok)) ? std::string(formatumok[index]) : "?";
+}

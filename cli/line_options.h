@@ -1,0 +1,19 @@
+#ifndef CLI_LINE_OPTIONS_H
+#define CLI_LINE_OPTIONS_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The values of --port, --speed and --format, as the indices of hom.cfg:
+// port 0-3 (COM1-COM4), speed 0-4 (600-9600 bit/s), format 0-5.
+std::optional<int> port_index(std::string_view s);      // "COM2", "com2", "2"
+std::optional<int> sebesseg_index(std::string_view s);  // "4800"
+std::optional<int> formatum_index(std::string_view s);  // "8E2" (data bits, parity N/E/O, stop bits)
+
+// For messages: "COM2", "4800", "8E2"; "?" outside the tables.
+std::string port_nev(int index);
+std::string sebesseg_nev(int index);
+std::string formatum_nev(int index);
+
+#endif

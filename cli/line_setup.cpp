@@ -1,0 +1,101 @@
+#include "line_setup.h"
+
+
+#include "line_options.h"
+#include "link/com_ports.h"
+#include "link/line_error.h"
+#include "link/serial_config.h"
+#include "link/serial_port.h"
+#include "text_out.h"
+#include "usage.h"
+
+bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
+{
+    const TConfigData cfg = readConfigFile(configFileName);
+    v.port = cfg.portIndex;
+    v.sebesseg = cfg.speedIndex;
+    v.formatum = cfg.formatIndex;
+    if (const std::string *s = a.ertek("--port")) {
+        const auto i = port_index(*s);
+        if (!i) {
+            hasznalati_hiba(("érvénytelen port: " + *s + " (COM1, COM2, COM3 vagy COM4)").c_str());
+            return false;
+        }
+        v.port = *i;
+    }
+    if (const std::string *s = a.ertek("--speed")) {
+        const auto i = sebesseg_index(*s);
+        if (!i) {
+            hasznalati_hiba(("érvénytelen sebesség: " + *s + " (600, 1200, 2400, 4800 vagy 9600)").c_str());
+            return false;
+        }
+        v.sebesseg = *i;
+    }
+    if (const std::string *s = a.ertek("--format")) {
+        const auto i = formatum_index(*s);
+        if (!i) {
+            hasznalati_hiba(("érvénytelen formátum: " + *s + " (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)").c_str());
+            return false;
+        }
+        v.formatum = *i;
+    }
+    return true;
+}
+
+std::string vonal_leirasa(const Vonal &v)
+{
+    return port_nev(v.port) + " (" + comDevice(v.port) + ", " + sebesseg_nev(v.sebesseg) + " bit/s, " +
+           formatum_nev(v.formatum) + ")";
+}
+
+namespace {
+
+// The controller dialog's text for it, on one line, and where the command
+// line lets the technician put it right.
+void eszkoz_hiba(const Vonal &v, const LineError &e)
+{
+    char szoveg[512];
+    lineErrorText(e, v.port, szoveg, sizeof szoveg);
+    std::string sor;
+    for (const char *p = szoveg; *p; ++p) {
+        if (*p == '\x03')
+            continue;   // the centring mark of a message box
+        sor.push_back(*p == '\n' ? ' ' : *p);
+    }
+    const std::string port = port_nev(v.port);
+    std::string tanacs;
+    if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
+        tanacs = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
+    hibauzenet("%s%s", utf8(sor).c_str(), tanacs.c_str());
+}
+
+} // namespace
+
+bool vonal_megnyitasa(const Vonal &v)
+{
+    format(v.formatum);
+    port(v.port);
+    sebes(v.sebesseg);
+    setmodem();
+    if (rs_error().fault == LineFault::none)
+        return true;
+    eszkoz_hiba(v, rs_error());
+    return false;
+}
+
+bool eszkoz_hiba_volt(const Vonal &v)
+{
+    if (!rs_take_failure() || rs_error().fault == LineFault::none)
+        return false;
+    eszkoz_hiba(v, rs_error());
+    return true;
+}
+
+void nincs_valasz(const Vonal &v)
+{
+    if (eszkoz_hiba_volt(v))
+        return;
+    hibauzenet("a vezérlő nem válaszol: %s: ellenőrizze a kábelt, hogy a vezérlő be van-e kapcsolva, "
+               "és a port, a sebesség, a formátum beállítását (hom.cfg, --port, --speed, --format)",
+               vonal_leirasa(v).c_str());
+}

@@ -1,0 +1,35 @@
+#ifndef CLI_LINE_SETUP_H
+#define CLI_LINE_SETUP_H
+
+#include <string>
+
+#include "arguments.h"
+
+// The serial line of a command: hom.cfg's port, speed and format, each
+// replaced by --port, --speed, --format when given.
+struct Vonal {
+    int port = 1;
+    int sebesseg = 3;
+    int formatum = 3;
+};
+
+// Fills v. A value the option does not know is a usage error: the message is
+// on standard error and the result is false.
+bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v);
+
+// Selects and programs the port. False, with one line on standard error that
+// says what to check, when the device cannot be used.
+bool vonal_megnyitasa(const Vonal &v);
+
+// "COM2 (/dev/ttyS1, 4800 bit/s, 8E2)".
+std::string vonal_leirasa(const Vonal &v);
+
+// True, with the line on standard error, when the device failed or vanished
+// during the last exchange.
+bool eszkoz_hiba_volt(const Vonal &v);
+
+// The one line on standard error for an exchange the controller did not
+// answer: a device that failed or vanished when it did, else a silent line.
+void nincs_valasz(const Vonal &v);
+
+#endif

@@ -1,0 +1,16 @@
+#ifndef CLI_TRANSFER_OUTCOME_H
+#define CLI_TRANSFER_OUTCOME_H
+
+#include "line_setup.h"
+#include "link/program_transfer.h"
+#include "transfer_progress.h"
+
+// The opening synchronisation of a program exchange. False, with the line
+// on standard error, when the controller did not answer.
+bool kapcsolat(const Vonal &v);
+
+// The final word on an exchange that did not end with every slot done:
+// the message on standard error and the exit status.
+int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, const char *mi);
+
+#endif

@@ -1,0 +1,63 @@
+#include "usage.h"
+
+#include <cstdio>
+
+#include "exit_codes.h"
+#include "text_out.h"
+
+#ifndef ORA_VERSION
+#define ORA_VERSION "0"
+#endif
+
+void sugo_kiirasa()
+{
+    std::fputs(
+        "Használat: ora                       a teljes képernyős program\n"
+        "   vagy:   ora PARANCS [KAPCSOLÓK] [FÁJL]...\n"
+        "\n"
+        "A Mikrogép kapcsolási programjai parancssorból: mentés, összevetés,\n"
+        "visszatöltés és az óra beállítása szkriptekből, szervizmunkához.\n"
+        "\n"
+        "Parancsok:\n"
+        "  list [FÁJL]         a programfájl 50 sora, ahogy a lista mutatja\n"
+        "                      (FÁJL nélkül: ora.dat)\n"
+        "      --csv           soronként egy program mezői, vesszővel elválasztva\n"
+        "  diff FÁJL1 FÁJL2    az eltérő programok (sor vagy vezérlő bájtok) sorai\n"
+        "                      egymás mellett\n"
+        "  clock               a vezérlő órájának kiolvasása\n"
+        "      --set           a vezérlő órájának beállítása a PC órájáról\n"
+        "  send FÁJL           a fájl 50 programjának átküldése a vezérlőnek\n"
+        "      --verify        utána visszaolvasás, minden eltérő program jelentése\n"
+        "  fetch FÁJL          a vezérlő 50 programjának kiolvasása a fájlba\n"
+        "  seeprom             a vezérlő programjainak beírása a SEEPROM-ba\n"
+        "\n"
+        "A vezérlővel dolgozó parancsok kapcsolói (alapértelmezés: hom.cfg):\n"
+        "  --port COMn         soros port: COM1, COM2, COM3 vagy COM4\n"
+        "  --speed BAUD        sebesség: 600, 1200, 2400, 4800 vagy 9600\n"
+        "  --format FORMA      keret: 8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2\n"
+        "                      (adatbit, paritás: nincs/páros/páratlan, stopbit)\n"
+        "  --yes               igen a kérdésre, amit a program feltenne (send, seeprom)\n"
+        "\n"
+        "  -h, --help          ez a leírás\n"
+        "  -V, --version       a program változata\n"
+        "\n"
+        "COM1..COM4 a /dev/ttyS0../dev/ttyS3 eszköz, hacsak az ORA_COM1..ORA_COM4\n"
+        "környezeti változó más eszközt nem ad meg.\n"
+        "\n"
+        "Kilépési kód: 0 rendben; 1 hibás adat vagy a vezérlő hibát jelzett;\n"
+        "2 hibás parancssor, hiányzó fájl vagy nincs kapcsolat a vezérlővel.\n"
+        "A diff kódja: 0 egyezik, 1 eltér, 2 baj volt.\n",
+        stdout);
+}
+
+void valtozat_kiirasa()
+{
+    std::fputs("ora " ORA_VERSION "\n", stdout);
+}
+
+int hasznalati_hiba(const char *uzenet)
+{
+    hibauzenet("%s", uzenet);
+    std::fputs("Részletek: ora --help\n", stderr);
+    return KILEP_HASZNALAT;
+}

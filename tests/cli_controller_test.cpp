@@ -1,0 +1,375 @@
+// The commands that talk to the controller, run as the real build/ora
+// against the simulator on a real pseudo-terminal: every outcome with its
+// exit status and the line on standard error, the files they leave, what
+// reached the line.
+#include "cli_runner.h"
+#include "sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+using clirun::Outcome;
+using Record = std::array<unsigned char, 18>;
+
+// Records as ora.dat carries them: hours and minutes in packed BCD.
+const Record slot3 = {0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,
+                      0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB};
+const Record slot7 = {0x07, 0x07, 0x06, 0x00, 0x07, 0x22, 0x15, 0x00, 0x01,
+                      0x02, 0x01, 0x68, 0x05, 0x37, 0x21, 0x00, 0x09, 0xCF};
+const char *line3 = " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]";
+
+std::string programFile(const std::map<int, Record> &slots)
+{
+    std::string f(10, '\0');
+    f[0] = char(0xF0);
+    f[9] = 0x55;
+    for (int n = 1; n <= 50; ++n) {
+        Record r {};
+        r[0] = static_cast<unsigned char>(n);
+        r[1] = 8;
+        r[8] = 1;
+        if (auto it = slots.find(n); it != slots.end())
+            r = it->second;
+        f.append(reinterpret_cast<const char *>(r.data()), r.size());
+    }
+    return f;
+}
+
+int lineCount(const std::string &s)
+{
+    return int(std::count(s.begin(), s.end(), '\n'));
+}
+
+class CliController : public ::testing::Test {
+protected:
+    TempDir dir;
+    SimProcess sim{dir};
+
+    void startSim(std::vector<std::string> switches = {})
+    {
+        switches.insert(switches.begin(), "--fast");
+        ASSERT_EQ(sim.start(switches), "");
+    }
+
+    // ora with COM2 (the default port, as without hom.cfg) on the simulator.
+    Outcome ora(const std::vector<std::string> &args, const std::string &input = {})
+    {
+        clirun::Options o = clirun::inDir(dir.path());
+        o.env = {{"ORA_COM2", sim.pty()}};
+        o.input = input;
+        return clirun::runOra(args, o);
+    }
+
+    std::string file(const std::string &name) const { return dir.file(name); }
+    int framesReceived() const { return int(sim.received().size()); }
+};
+
+TEST_F(CliController, ClockReadPrintsTheControllersClock)
+{
+    startSim();
+    const std::time_t before = std::time(nullptr);
+    Outcome r = ora({"clock"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, std::regex("(\\d{4})-(\\d\\d)-(\\d\\d) (\\S+) (\\d\\d):(\\d\\d)\n")))
+        << r.out;
+    // The simulator's clock runs on the PC's until a clock frame sets it.
+    std::tm t {};
+    localtime_r(&before, &t);
+    EXPECT_EQ(std::stoi(m[1]), t.tm_year + 1900);
+    EXPECT_EQ(std::stoi(m[2]), t.tm_mon + 1);
+    const char *days[] = {"Vasárnap", "Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat"};
+    EXPECT_EQ(m[4], days[t.tm_wday]);
+}
+
+TEST_F(CliController, ClockSetSendsThePcsTimeAndTheReadGivesItBack)
+{
+    // A controller an hour and a half behind, as after a summer-time change.
+    clirun::writeFile(sim.statePath(), "ora-sim state 1\nclock-offset -5400\n");
+    startSim();
+    Outcome set = ora({"clock", "--set"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    Outcome read = ora({"clock"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::regex moment("(\\d{4}-\\d\\d-\\d\\d \\S+) (\\d\\d):(\\d\\d)\n");
+    std::smatch ms, mr;
+    ASSERT_TRUE(std::regex_search(set.out, ms, moment)) << set.out;
+    ASSERT_TRUE(std::regex_search(read.out, mr, moment)) << read.out;
+    EXPECT_EQ(set.out.rfind("Beállítási adatok feltöltve: ", 0), 0u) << set.out;
+    // The controller now says the PC's moment, unless a minute turned in between.
+    const int setMin = std::stoi(ms[2]) * 60 + std::stoi(ms[3]);
+    const int readMin = std::stoi(mr[2]) * 60 + std::stoi(mr[3]);
+    EXPECT_TRUE(readMin == setMin || readMin == (setMin + 1) % 1440) << set.out << read.out;
+    if (readMin == setMin) {
+        EXPECT_EQ(ms[1], mr[1]);
+    }
+}
+
+TEST_F(CliController, ClockReplyWithoutANameShowsItsDigits)
+{
+    struct {
+        const char *fault;
+        const char *pattern;
+    } cases[] = {
+        {"--bad-month", "\\d{4}-13-\\d\\d \\S+ \\d\\d:\\d\\d\n"},
+        {"--bad-weekday", "\\d{4}-\\d\\d-\\d\\d \\? \\d\\d:\\d\\d\n"},
+    };
+    for (auto &c : cases) {
+        startSim({c.fault});
+        Outcome r = ora({"clock"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.pattern))) << c.fault << ": " << r.out;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, ClockFailuresExitByKindWithOneLineSayingWhatToCheck)
+{
+    struct {
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"--bad-clock-crc"}, {"clock"}, 1, "a vezérlő órájának válasza hibás (ellenőrző összeg)"},
+        {{"--bad-ack"}, {"clock", "--set"}, 1, "a vezérlő nem nyugtázta az óra beállítását"},
+        {{"--mute"}, {"clock"}, 2, "a vezérlő nem válaszol: COM2 ("},
+        {{"--mute"}, {"clock", "--set"}, 2, "ellenőrizze a kábelt"},
+    };
+    for (auto &c : cases) {
+        startSim(c.sim);
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ora: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, LineSettingsComeFromHomCfgUnlessOverridden)
+{
+    startSim({"--speed", "9600", "--format", "8N1"});
+    // hom.cfg: 9600 bit/s, COM2, 8N1: as the simulator listens.
+    clirun::writeFile(file("hom.cfg"), std::string("\x04\x01\x00", 3));
+    EXPECT_EQ(ora({"clock"}).status, 0);
+    // One stop bit more than the line: every byte garbled, no answer.
+    Outcome wrong = ora({"clock", "--format", "8N2"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("COM2 (" + sim.pty() + ", 9600 bit/s, 8N2)"), std::string::npos) << wrong.err;
+    // Without hom.cfg the defaults, 4800 bit/s 8E2, set right by options.
+    std::filesystem::remove(file("hom.cfg"));
+    EXPECT_EQ(ora({"clock", "--speed", "9600", "--format", "8n1", "--port", "com2"}).status, 0);
+}
+
+TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
+{
+    clirun::Options o = clirun::inDir(dir.path());
+    o.env = {{"ORA_COM3", dir.file("no-such-adapter")}, {"ORA_COM1", dir.path()}};
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--port", "COM3"}, "COM3: "},
+        {{"fetch", "--port", "COM3", "x.dat"}, "Az eszköz nem található. Ellenőrizze a portot (--port, hom.cfg) és az ORA_COM3 változót."},
+        {{"clock", "--port", "COM1"}, "COM1: "},
+    };
+    for (auto &c : cases) {
+        Outcome r = clirun::runOra(c.args, o);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("x.dat")));
+}
+
+TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
+{
+    startSim();
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--port", "COM5"}, "érvénytelen port: COM5 (COM1, COM2, COM3 vagy COM4)"},
+        {{"clock", "--port", "0"}, "érvénytelen port: 0"},
+        {{"fetch", "x.dat", "--speed", "300"}, "érvénytelen sebesség: 300 (600, 1200, 2400, 4800 vagy 9600)"},
+        {{"send", "--format=7E1", "x.dat"}, "érvénytelen formátum: 7E1 (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)"},
+        {{"seeprom", "--port"}, "seeprom: a kapcsoló értéke hiányzik: --port"},
+        {{"clock", "now"}, "clock: fölösleges argumentum: now"},
+        {{"send"}, "send: hiányzik a fájl neve"},
+        {{"fetch"}, "fetch: hiányzik a fájl neve"},
+        {{"clock", "--verify"}, "clock: ismeretlen kapcsoló: --verify"},
+        {{"send", "missing.dat", "--yes"}, "missing.dat: nem lehet megnyitni: No such file or directory"},
+        {{"fetch", "no/such/folder/x.dat"}, "no/such/folder/x.dat: nem menthető"},
+    };
+    for (auto &c : cases) {
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(framesReceived(), 0) << sim.log();
+}
+
+TEST_F(CliController, SendFetchAndDiffRoundTrip)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}, {7, slot7}}));
+    Outcome send = ora({"send", "--yes", "mine.dat"});
+    EXPECT_EQ(send.status, 0) << send.err;
+    EXPECT_EQ(send.out, "");
+    // Not a terminal: one plain line per slot.
+    EXPECT_EQ(lineCount(send.err), 50) << send.err;
+    EXPECT_NE(send.err.find("Program átküldés:  3. program: OK\n"), std::string::npos) << send.err;
+    EXPECT_NE(send.err.find("Program átküldés: 50. program: OK\n"), std::string::npos);
+    // The frame of slot 3 as the controller received it.
+    const auto rx = sim.received();
+    EXPECT_NE(std::find(rx.begin(), rx.end(), "02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB"), rx.end());
+
+    Outcome fetch = ora({"fetch", "back.dat"});
+    EXPECT_EQ(fetch.status, 0) << fetch.err;
+    EXPECT_NE(fetch.err.find("Program olvasás: 50. program: Rendben\n"), std::string::npos) << fetch.err;
+    const std::string back = clirun::readFile(file("back.dat"));
+    ASSERT_EQ(back.size(), 910u);
+    EXPECT_EQ(back.substr(10 + 2 * 18, 18), std::string(reinterpret_cast<const char *>(slot3.data()), 18));
+    Outcome diff = ora({"diff", "mine.dat", "back.dat"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+}
+
+TEST_F(CliController, SendVerifyReportsEverySlotThatDiffers)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}, {7, slot7}}));
+    Outcome good = ora({"send", "--verify", "--yes", "mine.dat"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "");
+    sim.stop();
+    // A controller that gives slot 3 back starting on day 11: read back empty.
+    startSim({"--bad-start", "3"});
+    Outcome bad = ora({"send", "--verify", "--yes", "mine.dat"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, std::string(line3) + " |  3. Üres" + std::string(68, ' ') + "\n");
+    EXPECT_NE(bad.err.find("ora: a visszaolvasott programok eltérnek: 3\n"), std::string::npos) << bad.err;
+}
+
+TEST_F(CliController, SendFailures)
+{
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    std::string damaged = programFile({{3, slot3}});
+    damaged[10 + 2 * 18 + 17] ^= 1;
+    clirun::writeFile(file("damaged.dat"), damaged);
+    struct {
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int status;
+        const char *says;
+        bool sendsNothing = false;
+    } cases[] = {
+        {{"--bad-ack"}, {"send", "--yes", "mine.dat"}, 1, "ora: a vezérlő nem nyugtázta ezeket a programokat: 1-50\n"},
+        {{"--mute"}, {"send", "--yes", "mine.dat"}, 2, "ora: a vezérlő nem válaszol: COM2"},
+        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a"},
+        {{}, {"send", "--yes", "damaged.dat"}, 1, "ora: damaged.dat: a sérült fájlt nem küldöm el\n", true},
+        // A script that did not say --yes: nothing is guessed, nothing sent.
+        {{}, {"send", "mine.dat"}, 2, "a --yes kapcsoló adja meg a választ", true},
+    };
+    for (auto &c : cases) {
+        std::filesystem::remove(sim.logPath());
+        startSim(c.sim);
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.sendsNothing) {
+            EXPECT_EQ(framesReceived(), 0) << sim.log();
+        }
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
+{
+    const std::string old = programFile({{3, slot3}});
+    struct {
+        std::vector<std::string> sim;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"--bad-slot-crc", "4:3,9:3"}, 1, "ora: az olvasás: hat hibás válasz a vezérlőtől (a 9. programnál)"},
+        {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
+        {{"--drop-after", "20"}, 2, "ora: az olvasás megszakadt a"},
+    };
+    for (auto &c : cases) {
+        clirun::writeFile(file("keep.dat"), old);
+        startSim(c.sim);
+        Outcome r = ora({"fetch", "keep.dat"});
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(clirun::readFile(file("keep.dat")), old) << c.says;
+        sim.stop();
+    }
+    // Nor is a new file left behind, whole or in part.
+    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+}
+
+TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
+{
+    struct {
+        std::vector<std::string> sim;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{}, 0, "Program beírás SEEPROM-ba: 50. program: Rendben...\n"},
+        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+        {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
+    };
+    for (auto &c : cases) {
+        startSim(c.sim);
+        Outcome r = ora({"seeprom", "--yes"});
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, OnATerminalItAsksAndDrawsABar)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    clirun::Options o = clirun::inDir(dir.path());
+    o.env = {{"ORA_COM2", sim.pty()}};
+
+    Outcome no = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "n\n");
+    EXPECT_EQ(no.status, 1) << no.out;
+    EXPECT_NE(no.out.find("A mikrógép beállítási adatai az adatátküldés miatt elvesznek. Folytassam? [i/N] "),
+              std::string::npos)
+        << no.out;
+    EXPECT_NE(no.out.find("megszakítva"), std::string::npos) << no.out;
+    EXPECT_EQ(framesReceived(), 0);
+
+    Outcome yes = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "i\n");
+    EXPECT_EQ(yes.status, 0) << yes.out;
+    // One line redrawn in place, ending with the full bar.
+    const std::string full = "Program átküldés [" + std::string(30, '#') + "] 50/50  50. program: OK";
+    EXPECT_NE(yes.out.find("\r\033[K" + full), std::string::npos) << yes.out;
+    EXPECT_EQ(yes.out.find("Program átküldés:  1. program"), std::string::npos) << yes.out;
+    EXPECT_GT(framesReceived(), 50);
+    // The terminal stays the shell's: no alternate screen, no cleared screen.
+    EXPECT_EQ(yes.out.find("\033[?1049h"), std::string::npos);
+    EXPECT_EQ(yes.out.find("\033[2J"), std::string::npos);
+
+    Outcome seeprom = clirun::runOraOnTerminal({"seeprom"}, o, "Folytassam? [i/N] ", "\n");
+    EXPECT_EQ(seeprom.status, 1);
+    EXPECT_NE(seeprom.out.find("A SEEPROM-ban lévő adatok törlődnek. Folytassam?"), std::string::npos);
+}
+
+} // namespace

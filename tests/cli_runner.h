@@ -1,0 +1,243 @@
+// Shared by the command-line tests: the real build/ora run as a child process
+// with arguments, in a temporary folder, its output and exit status caught;
+// on pipes (as from a script or cron) or on a pseudo-terminal.
+#ifndef TESTS_CLI_RUNNER_H
+#define TESTS_CLI_RUNNER_H
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace clirun {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "clitest.XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path = tmpl;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    std::string operator/(const std::string &name) const { return (path / name).string(); }
+
+    fs::path path;
+};
+
+inline void writeFile(const std::string &name, const std::string &bytes)
+{
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!f)
+        throw std::runtime_error("cannot write " + name);
+}
+
+inline std::string readFile(const std::string &name)
+{
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline std::string buildDir()
+{
+    const char *b = std::getenv("ORA_BUILD_DIR");
+    if (!b)
+        throw std::runtime_error("run through ctest, which sets ORA_BUILD_DIR");
+    return b;
+}
+
+inline std::string oraPath() { return buildDir() + "/ora"; }
+
+struct Outcome {
+    int status = -1;     // exit status; 128 + signal when killed
+    std::string out;     // standard output (on a terminal: all of it)
+    std::string err;     // standard error
+    bool timedOut = false;
+};
+
+struct Options {
+    std::string dir;                                      // working folder
+    std::vector<std::pair<std::string, std::string>> env; // set for the child
+    std::string input;                                    // written to its standard input
+    std::string stdoutFile;                               // standard output there, not to Outcome::out
+    int timeoutMs = 60000;
+};
+
+inline Options inDir(const fs::path &dir)
+{
+    Options o;
+    o.dir = dir.string();
+    return o;
+}
+
+namespace detail {
+
+[[noreturn]] inline void execChild(const std::vector<std::string> &args, const Options &o)
+{
+    if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
+        _exit(126);
+    for (auto &[k, v] : o.env)
+        setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char *> argv;
+    std::string prog = oraPath();
+    argv.push_back(prog.data());
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(prog.c_str(), argv.data());
+    _exit(127);
+}
+
+inline int waitStatus(pid_t pid)
+{
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+using Clock = std::chrono::steady_clock;
+
+inline int msLeft(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+
+} // namespace detail
+
+// Runs `ora ARGS...` with its standard streams on pipes.
+inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {})
+{
+    int outP[2], errP[2], inP[2];
+    if (pipe(outP) || pipe(errP) || pipe(inP))
+        throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(inP[0], 0);
+        dup2(outP[1], 1);
+        if (!o.stdoutFile.empty()) {
+            int fd = open(o.stdoutFile.c_str(), O_WRONLY);
+            if (fd < 0)
+                _exit(125);
+            dup2(fd, 1);
+            close(fd);
+        }
+        dup2(errP[1], 2);
+        for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
+            close(fd);
+        detail::execChild(args, o);
+    }
+    close(outP[1]);
+    close(errP[1]);
+    close(inP[0]);
+    signal(SIGPIPE, SIG_IGN);
+    if (!o.input.empty())
+        (void)!write(inP[1], o.input.data(), o.input.size());
+    close(inP[1]);
+
+    Outcome r;
+    auto deadline = detail::Clock::now() + std::chrono::milliseconds(o.timeoutMs);
+    pollfd fds[2] = {{outP[0], POLLIN, 0}, {errP[0], POLLIN, 0}};
+    std::string *sinks[2] = {&r.out, &r.err};
+    int open = 2;
+    while (open > 0) {
+        int n = poll(fds, 2, detail::msLeft(deadline));
+        if (n == 0) {
+            r.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !fds[i].revents)
+                continue;
+            char buf[4096];
+            ssize_t got = read(fds[i].fd, buf, sizeof buf);
+            if (got > 0) {
+                sinks[i]->append(buf, std::size_t(got));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (auto &f : fds)
+        if (f.fd >= 0)
+            close(f.fd);
+    r.status = detail::waitStatus(pid);
+    return r;
+}
+
+// Runs `ora ARGS...` on a pseudo-terminal (its standard input, output and
+// error), as a technician at a terminal would; everything it writes lands in
+// Outcome::out. `answer` is typed once the output shows `prompt`.
+inline Outcome runOraOnTerminal(const std::vector<std::string> &args, const Options &o = {},
+                            const std::string &prompt = {}, const std::string &answer = {})
+{
+    int master = -1;
+    winsize ws {};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0)
+        throw std::runtime_error("forkpty failed");
+    if (pid == 0)
+        detail::execChild(args, o);
+
+    Outcome r;
+    bool answered = prompt.empty();
+    auto deadline = detail::Clock::now() + std::chrono::milliseconds(o.timeoutMs);
+    for (;;) {
+        pollfd p {master, POLLIN, 0};
+        int n = poll(&p, 1, detail::msLeft(deadline));
+        if (n == 0) {
+            r.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buf[4096];
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0)
+            break;   // EIO once the child and its streams are gone
+        r.out.append(buf, std::size_t(got));
+        if (!answered && r.out.find(prompt) != std::string::npos) {
+            (void)!write(master, answer.data(), answer.size());
+            answered = true;
+        }
+    }
+    close(master);
+    r.status = detail::waitStatus(pid);
+    return r;
+}
+
+} // namespace clirun
+
+#endif
