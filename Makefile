@@ -3,12 +3,17 @@ SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+DEB_BUILD ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs: `make fuzz`, and within `make test` (side by side).
+FUZZ_TIME ?= 600
+FUZZ_SMOKE_TIME ?= 20
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build asan clang run test bench valgrind clean
+.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb valgrind clean
 
 all: build
 
@@ -40,20 +45,43 @@ $(CLANG_BUILD)/Makefile: CMakeLists.txt
 clang: deps $(CLANG_BUILD)/Makefile
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
+# The libFuzzer targets of fuzz/, built with clang in a tree of their own.
+$(FUZZ_BUILD)/Makefile: CMakeLists.txt
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON
+
+fuzz-build: deps $(FUZZ_BUILD)/Makefile
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
+
 run: build
 	tools/run_with_sim.sh $(BUILD)
 
-test: build asan
+test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
+	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_TIME)
 
-# Transfer times against the simulator at line speed, next to the line's limit.
+# Figures of the real program (not part of the tests), printed as a table.
 bench: build
-	cd $(BUILD) && ORA_BUILD_DIR=$$PWD ./transfer_bench
+	cmake --build $(BUILD) -j $(JOBS) --target ora_bench
+	bash bench/run.sh $(BUILD)
+
+# The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
+# -O2 as Debian builds (and GCC 12 sees false overlaps in std::string at -O3);
+# CPack strips the debugging information.
+deb: DEB_PACKAGES += dpkg-dev file
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/ora_*.deb
 
 # The unit tests (not the end-to-end scripts) under valgrind, side by side;
 # a test's log is kept only when it fails.
-VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite
+VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+            --suppressions=$(CURDIR)/tests/valgrind.supp
 
 valgrind: build
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES=valgrind
@@ -63,4 +91,4 @@ valgrind: build
 	echo "valgrind: every unit test ran clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

@@ -69,6 +69,8 @@ Child spawn(const std::function<void(int)> &body, const char *term, bool capture
         else
             unsetenv("TERM");
         unsetenv("COLORTERM");
+        unsetenv("NO_COLOR");
+        setenv("LC_ALL", "C.UTF-8", 1);   // a UTF-8 terminal, whatever runs the tests
         body(rep[1]);
         std::exit(0);
     }

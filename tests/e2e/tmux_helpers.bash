@@ -19,6 +19,13 @@ start_in_tmux() {
     tmux -L "$SOCK" set-option -t e2e remain-on-exit on >/dev/null
 }
 
+# next_server: ends this tmux server and takes a fresh socket for the next
+# start_in_tmux (a server being killed may still answer on the old one).
+next_server() {
+    tmux -L "$SOCK" kill-server 2>/dev/null || true
+    SOCK="$SOCK-next"
+}
+
 screen() { tmux -L "$SOCK" capture-pane -p -t e2e; }
 keys() { tmux -L "$SOCK" send-keys -t e2e "$@"; }
 

@@ -304,10 +304,26 @@ void TKeyDecoder::process(bool final)
     }
 }
 
+void TKeyDecoder::setSingleByteInput(const uchar table[128])
+{
+    std::memcpy(typed_, table, sizeof typed_);
+    singleByte_ = true;
+}
+
 std::size_t TKeyDecoder::parseOne(const unsigned char *p, std::size_t n, bool final, Parsed &out)
 {
     if (p[0] == ESC)
         return parseEsc(p, n, final, out);
+    return parseText(p, n, final, out);
+}
+
+std::size_t TKeyDecoder::parseText(const unsigned char *p, std::size_t n, bool final, Parsed &out)
+{
+    if (singleByte_ && p[0] >= 0x80) {
+        if (uchar c = typed_[p[0] - 0x80])
+            out.setChar(c);
+        return 1;
+    }
     return parsePlain(p, n, final, out);
 }
 
@@ -391,7 +407,7 @@ std::size_t TKeyDecoder::parseEsc(const unsigned char *p, std::size_t n, bool fi
         return used + 1;
     }
     // Esc + key: the Alt version of that key.
-    std::size_t used = parsePlain(p + 1, n - 1, final, out);
+    std::size_t used = parseText(p + 1, n - 1, final, out);
     if (used == 0)
         return 0;
     if (out.kind == Parsed::KeyPress)

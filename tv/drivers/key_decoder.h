@@ -26,6 +26,10 @@ public:
 
     bool get(TEvent &ev);
 
+    // Typed bytes 0x80-0xFF are characters of a single-byte set, not UTF-8:
+    // table[b - 0x80] is the code-page-852 byte for b, 0 for none.
+    void setSingleByteInput(const uchar table[128]);
+
     struct Parsed;
 
 private:
@@ -33,6 +37,7 @@ private:
 
     void process(bool final);
     std::size_t parseOne(const unsigned char *p, std::size_t n, bool final, Parsed &out);
+    std::size_t parseText(const unsigned char *p, std::size_t n, bool final, Parsed &out);
     std::size_t parseEsc(const unsigned char *p, std::size_t n, bool final, Parsed &out);
     std::size_t parseCsi(const unsigned char *p, std::size_t n, bool final, Parsed &out);
     std::size_t parseSgrMouse(const unsigned char *p, std::size_t n, bool final, Parsed &out);
@@ -43,6 +48,8 @@ private:
     std::size_t len_ = 0;
     uchar held_ = 0;
     bool skipping_ = false;
+    bool singleByte_ = false;
+    uchar typed_[128] = {};
     std::deque<TEvent> out_;
 };
 

@@ -67,6 +67,11 @@ bool TTerminalCaps::load(const char *term, int fd, std::string &error)
     cvvis = cap("cvvis");
     smcup = cap("smcup");
     rmcup = cap("rmcup");
+    enacs = cap("enacs");
+    smacs = cap("smacs");
+    rmacs = cap("rmacs");
+    if (!smacs.empty() && !rmacs.empty())
+        acsc = cap("acsc");
     cup_ = cap("cup");
     setaf_ = cap("setaf");
     setab_ = cap("setab");

@@ -14,6 +14,9 @@ struct TTerminalCaps {
     // Padding ($<..>) already removed.
     std::string clear, sgr0, bold, blink, reverse, underline;
     std::string civis, cnorm, cvvis, smcup, rmcup;
+    // The line-drawing set: pairs of VT100 character and the terminal's own,
+    // and the strings that enable it, switch to it and back.
+    std::string acsc, enacs, smacs, rmacs;
 
     bool canAddress() const { return !cup_.empty(); }
     bool hasColors() const { return !setaf_.empty() && !setab_.empty(); }

@@ -1,12 +1,13 @@
 // The terminal driver: terminfo (ncurses) for the output strings, the tty's
 // bytes read with poll() and decoded by TKeyDecoder, xterm mouse reports,
-// SIGWINCH through a self-pipe. Cells are sent as UTF-8.
+// SIGWINCH through a self-pipe. Cells are sent in the character set the
+// locale names (terminal_charset.h), UTF-8 or a single-byte one.
 
 #include "drivers/display_driver.h"
 
 #include "key_decoder.h"
 #include "terminal_caps.h"
-#include "drivers/codepage.h"
+#include "terminal_charset.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -283,12 +284,16 @@ public:
 
 private:
     enum ColorMode { cmMono, cmEight, cmTerminfo, cmAnsi };
+    // Whether the terminal draws from its line-drawing set; unknown after
+    // an sgr0 that may or may not have left it.
+    enum AcsState { acsOff, acsOn, acsUnknown };
 
     void chooseColors(const char *term);
     void buildTables(const char *term);
     void buildSequences();
     void querySize();
     void forgetScreen();
+    void afterSgr0();
     bool takeSignals(TEvent &ev);
     void readInput();
     [[noreturn]] void hangUp();
@@ -298,8 +303,11 @@ private:
     int colors_ = 0;
     TPoint size_{80, 25};
     std::string attrSeq_[256];
-    char glyph_[256][4];
-    uchar glyphLen_[256];
+    bool attrSeqHasSgr0_ = false;
+    TTerminalGlyph glyph_[256];
+    bool usesAcs_ = false;
+    bool sgr0EndsAcs_ = false;
+    AcsState acsState_ = acsOff;
 
     std::vector<TScreenCell> shadow_;   // what the terminal shows
     int shadowW_ = 0, shadowH_ = 0;
@@ -378,6 +386,13 @@ TTerminalDriver::~TTerminalDriver()
 
 void TTerminalDriver::chooseColors(const char *term)
 {
+    // The NO_COLOR convention: set and not empty, no colours whatever the terminal can.
+    const char *noColor = std::getenv("NO_COLOR");
+    if (noColor && *noColor) {
+        mode_ = cmMono;
+        colors_ = 0;
+        return;
+    }
     const char *ct = std::getenv("COLORTERM");
     bool direct = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0);
     int n = caps_.colors;
@@ -436,11 +451,18 @@ void TTerminalDriver::buildTables(const char *term)
             break;
         }
     }
-    for (int b = 0; b < 256; ++b) {
-        std::string u;
-        codepage::appendUtf8(u, codepage::toUnicode[b]);
-        std::memcpy(glyph_[b], u.data(), u.size());
-        glyphLen_[b] = uchar(u.size());
+    attrSeqHasSgr0_ = mode_ == cmEight || mode_ == cmMono;
+
+    TTerminalCharset charset(TTerminalCharset::localeCodeset(), caps_.acsc);
+    for (int b = 0; b < 256; ++b)
+        glyph_[b] = charset.glyph(uchar(b));
+    usesAcs_ = charset.usesAcs();
+    sgr0EndsAcs_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos;
+    if (charset.singleByteInput()) {
+        uchar typed[128];
+        for (int b = 0x80; b < 0x100; ++b)
+            typed[b - 0x80] = charset.typed(uchar(b));
+        decoder_.setSingleByteInput(typed);
     }
 }
 
@@ -448,6 +470,11 @@ void TTerminalDriver::buildSequences()
 {
     std::string enter = caps_.smcup + mouseOn;
     std::string leave = mouseOff + caps_.sgr0 + caps_.cnorm;
+    if (usesAcs_) {
+        enter += caps_.enacs;
+        if (!sgr0EndsAcs_)
+            leave += caps_.rmacs;
+    }
     // Without an alternate screen, leave a clean one rather than our last picture.
     leave += caps_.rmcup.empty() ? caps_.clear : caps_.rmcup;
     if (enter.size() > sizeof g.enter)
@@ -477,6 +504,14 @@ void TTerminalDriver::forgetScreen()
     shapeKnown_ = false;
     lastAttr_ = -1;
     curX_ = curY_ = -1;
+    acsState_ = acsUnknown;
+}
+
+void TTerminalDriver::afterSgr0()
+{
+    // sgr0 may leave the line-drawing set, it never enters it.
+    if (acsState_ != acsOff)
+        acsState_ = sgr0EndsAcs_ ? acsOff : acsUnknown;
 }
 
 void TTerminalDriver::suspend()
@@ -598,6 +633,7 @@ void TTerminalDriver::flush(const TScreenCell *cells, int width, int height, TPo
         shadowW_ = width;
         shadowH_ = height;
         out_ += caps_.sgr0;
+        afterSgr0();
         out_ += caps_.clear;
         lastAttr_ = -1;
         curX_ = curY_ = -1;
@@ -622,11 +658,27 @@ void TTerminalDriver::flush(const TScreenCell *cells, int width, int height, TPo
             if (c.attr != lastAttr_) {
                 out_ += attrSeq_[c.attr];
                 lastAttr_ = c.attr;
+                if (attrSeqHasSgr0_)
+                    afterSgr0();
             }
-            out_.append(glyph_[c.ch], glyphLen_[c.ch]);
+            const TTerminalGlyph &g = glyph_[c.ch];
+            if (usesAcs_) {
+                AcsState want = g.acs ? acsOn : acsOff;
+                if (acsState_ != want) {
+                    out_ += g.acs ? caps_.smacs : caps_.rmacs;
+                    acsState_ = want;
+                }
+            }
+            out_.append(g.bytes, g.len);
             curY_ = y;
             curX_ = x + 1 < size_.x ? x + 1 : -1;   // at the margin the terminal's idea varies
         }
+    }
+    // Between flushes the terminal is in its ordinary set, as the signal
+    // handlers and the shell expect it.
+    if (usesAcs_ && acsState_ != acsOff) {
+        out_ += caps_.rmacs;
+        acsState_ = acsOff;
     }
     bool visible = shape != csHidden && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cols &&
                    cursor.y < rows;

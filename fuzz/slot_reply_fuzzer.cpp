@@ -1,0 +1,59 @@
+// Rebuilding a slot from the controller's reply, on any reply: eight receive
+// results (bytes, or the driver's "key waiting" and "timeout"), for any slot.
+// A damaged reply is refused; a sound one gives a record with a right
+// checksum, the reply's bytes and a program the editor can show; an
+// implausible one gives the empty slot.
+#include "fuzz_check.h"
+#include "data/checksum.h"
+#include "data/empty_slot.h"
+#include "data/list_line.h"
+#include "data/record.h"
+#include "link/slot_reply.h"
+
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1 + SLOT_VALASZ_HOSSZ + 2)
+        return 0;
+    const int n = 1 + data[0] % programszam;
+    // Bit i of the two last bytes: result i is no byte, 256 or 257.
+    const unsigned notByte = data[1 + SLOT_VALASZ_HOSSZ], which = data[2 + SLOT_VALASZ_HOSSZ];
+    int reply[SLOT_VALASZ_HOSSZ];
+    bool allBytes = true;
+    for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i) {
+        reply[i] = data[1 + i];
+        if (notByte >> i & 1) {
+            reply[i] = 256 + int(which >> i & 1);
+            allBytes = false;
+        }
+    }
+    unsigned char r[rekordhossz];
+    std::memset(r, 0xA5, sizeof r);
+    const slot_eredmeny e = slot_rekord(r, n, reply);
+    if (!allBytes)
+        FUZZ_CHECK(e == slot_eredmeny::hibas);
+    switch (e) {
+    case slot_eredmeny::hibas:
+        return 0;
+    case slot_eredmeny::rendben:
+        FUZZ_CHECK(crc_vizsgal(r));
+        FUZZ_CHECK(r[rec::sno] == n);
+        FUZZ_CHECK(rekord_elfogadhato(r));
+        for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i)
+            FUZZ_CHECK(r[rec::sstart + i] == reply[i]);
+        break;
+    case slot_eredmeny::ures_lett: {
+        unsigned char empty[rekordhossz];
+        ures_rekord(empty, n);
+        FUZZ_CHECK(std::memcmp(r, empty, rekordhossz) == 0);
+        FUZZ_CHECK(crc_vizsgal(r));
+        break;
+    }
+    }
+    char line[80];
+    program_sor(line, sizeof line, r);
+    FUZZ_CHECK(std::memchr(line, 0, sizeof line) != nullptr);
+    return 0;
+}
