@@ -188,3 +188,20 @@ box() {
 
 # sim_log: the simulator's exchange so far.
 sim_log() { cat "$WORKDIR/ora-sim.log"; }
+
+# write_program_file FILE: an ora.dat with slot 3 in use (Monday 08:30 to
+# 17:45, daily, three times, outputs 1 and 3) and the other slots empty.
+SLOT3_LINE=" 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]"
+write_program_file() {
+    local n
+    {
+        printf '\xf0\0\0\0\0\0\0\0\0\x55'
+        for ((n = 1; n <= 50; n++)); do
+            if ((n == 3)); then
+                printf '\x03\x01\x08\x30\x01\x17\x45\x01\x03\x05\x07\x9e\x09\xc9\x53\x00\x11\xdb'
+            else
+                printf "\\x$(printf %02x "$n")"'\x08\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0'
+            fi
+        done
+    } >"$1"
+}
