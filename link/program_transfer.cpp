@@ -54,6 +54,10 @@ atvitel_vege programok_kuldese(const unsigned char *tabla, unsigned char *puffer
             return sync_vege(s);
         keret_ki(puffer);
         const bool nyugta = rsin() == PROGRAM_NYUGTA;
+        // Gone while the frame was on its way: the next synchronisation would
+        // only try to open it again and hide why it went.
+        if (!nyugta && vonal_elveszett())
+            return atvitel_vege::vonal_elveszett;
         k.allapot(nyugta ? slot_allapot::ok : slot_allapot::hiba);
         mind_nyugtazva = mind_nyugtazva && nyugta;
         dos::delay(10);

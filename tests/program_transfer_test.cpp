@@ -399,6 +399,8 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
         run(c.command);
         EXPECT_TRUE(seen(why).shows("COM2")) << seen(why).text();
         EXPECT_TRUE(seen(why).shows(sim.pty())) << seen(why).text();
+        // The reason is the dropped line, not a device that cannot be found.
+        EXPECT_TRUE(seen(why).shows("A vonal megszakadt")) << seen(why).text();
         EXPECT_EQ(serData(20), timedSlot20());
         EXPECT_EQ(dialog->infoView, nullptr);
         EXPECT_EQ(TProgram::deskTop->current, dialog) << "the window is gone, the dialog is in front";

@@ -67,3 +67,148 @@ wait_line() {
 }
 
 fail() { echo "FAIL: $*" >&2; screen >&2; exit 1; }
+
+# ---- the program in a shell, against the simulator ----------------------
+#
+# The scripts of a user's session run the program from an interactive shell,
+# as a user does, and look at that shell's terminal after quitting.
+
+PROMPT='ora-e2e$ '
+
+# key NAME... : one key at a time, so that no two run together into one
+# escape sequence.
+key() {
+    local k
+    for k in "$@"; do
+        keys "$k"
+        sleep 0.15
+    done
+}
+
+# shell_line TEXT: types TEXT and Enter at the shell's prompt.
+shell_line() {
+    keys -l "$1"
+    keys Enter
+}
+
+# start_shell [DIR]: a bare interactive shell in an 80x25 terminal in DIR
+# (default $WORKDIR); it keeps the terminal's settings to compare after.
+start_shell() {
+    tmux -L "$SOCK" -f /dev/null new-session -d -x 80 -y 25 -s e2e -c "${1:-$WORKDIR}" \
+        "env PS1='$PROMPT' bash --norc --noprofile -i"
+    wait_for "${PROMPT% }"
+    shell_line 'TTY0=$(stty -g); clear; printf "[%s]\n" ready'
+    wait_for "[ready]"
+}
+
+# start_ora COMMAND: runs COMMAND (the program) from the shell, closes the
+# information box and the menu that opens by itself.
+start_ora() {
+    start_shell "${ORA_DIR:-$WORKDIR}"
+    shell_line "$1"
+    wait_for "Tovább"
+    keys Enter
+    wait_for "Szerkesztés  F3"
+    keys Escape
+    wait_gone "Szerkesztés  F3"
+}
+
+# start_with_sim [SIMULATOR SWITCH...]: the program as `make run` starts it,
+# in $WORKDIR, with the simulator behind COM2 given these switches.
+start_with_sim() {
+    start_ora "ORA_SIM_ARGS='$*' $ORA_SOURCE_DIR/tools/run_with_sim.sh $ORA_BUILD_DIR $WORKDIR"
+}
+
+# quit_ora: F10; the shell's prompt comes back on a terminal as it was:
+# exit status 0, the same line settings (echo, canonical input...), the
+# normal screen, the cursor shown, no mouse or keypad modes left on.
+quit_ora() {
+    local pane
+    keys F10
+    wait_gone "F10 Kilépés"
+    wait_for "${PROMPT% }"
+    shell_line 'echo "[exit $?] [$([ "$(stty -g)" = "$TTY0" ] && echo same || echo changed)\
+ $(stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo|isig)" | paste -sd" ")]"'
+    wait_for "[exit 0] [same isig icanon echo]" 5 || fail "the shell's terminal is not as it was"
+    pane=$(tmux -L "$SOCK" display-message -p -t e2e \
+        '#{alternate_on} #{cursor_flag} #{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag} #{keypad_cursor_flag}')
+    [ "$pane" = "0 1 000 0" ] || fail "terminal left changed (alternate cursor mouse keypad): $pane"
+    screen | grep -qF "Szerkesztés  Mikrogép" && fail "the program's screen is still shown"
+    tmux -L "$SOCK" kill-session -t e2e
+}
+
+# open_list / close_list: the program list (F3) and back.
+open_list() {
+    keys F3
+    wait_for "Programok"
+}
+close_list() {
+    keys Escape
+    wait_gone "Programok"
+}
+
+# slot_lines: the slot lines the list shows, one a line.
+slot_lines() {
+    screen | grep -oE '[ 0-9][0-9]\. (Üres|[^│║▓]*[0-9]\.\[.\])'
+}
+
+# edit_slot DOWNS DAYSTEPS ON OFF COUNTSTEPS OUTPUTKEYS...: from the focused
+# line DOWNS lines down, the switch-on day stepped DAYSTEPS times, times ON
+# and OFF, daily, the count stepped COUNTSTEPS times; OUTPUTKEYS walk the
+# outputs and end the dialog.
+edit_slot() {
+    local downs=$1 days=$2 on=$3 off=$4 counts=$5 i
+    shift 5
+    for ((i = 0; i < downs; i++)); do key Down; done
+    key Enter
+    wait_for "Bekapcsolás"
+    for ((i = 0; i < days; i++)); do key Space; done
+    key Tab
+    keys -l "$on"
+    key Enter Enter
+    keys -l "$off"
+    key Enter Space                 # Naponta
+    wait_for "Naponta"
+    key Enter
+    for ((i = 0; i < counts; i++)); do key Space; done
+    key "$@"
+    wait_gone "Bekapcsolás"
+}
+
+# open_controller / close_controller: the controller dialog (F6) and back.
+open_controller() {
+    keys F6
+    wait_for "═ Mikrogép ═"
+}
+close_controller() {
+    keys Escape
+    wait_gone "═ Mikrogép ═"
+}
+
+# box TEXT...: waits until a box shows every TEXT, then Enter closes it. The texts are the program's message, checked line by line.
+box() {
+    local t
+    for t in "$@"; do wait_for "$t" 20; done
+    keys Enter
+    wait_gone "$1"
+}
+
+# sim_log: the simulator's exchange so far.
+sim_log() { cat "$WORKDIR/ora-sim.log"; }
+
+# write_program_file FILE: an ora.dat with slot 3 in use (Monday 08:30 to
+# 17:45, daily, three times, outputs 1 and 3) and the other slots empty.
+SLOT3_LINE=" 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]"
+write_program_file() {
+    local n
+    {
+        printf '\xf0\0\0\0\0\0\0\0\0\x55'
+        for ((n = 1; n <= 50; n++)); do
+            if ((n == 3)); then
+                printf '\x03\x01\x08\x30\x01\x17\x45\x01\x03\x05\x07\x9e\x09\xc9\x53\x00\x11\xdb'
+            else
+                printf "\\x$(printf %02x "$n")"'\x08\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0'
+            fi
+        done
+    } >"$1"
+}
