@@ -25,8 +25,8 @@ namespace pty_child {
 
 struct Child {
     pid_t pid = -1;
-    int master = -1, report = -1;
-    std::string out, reports;
+    int master = -1, report = -1, err = -1;   // err: the child's stderr, when captured
+    std::string out, reports, errors;
 };
 
 // Environment of the child: name and value, a null value unsets it.
@@ -38,19 +38,28 @@ inline void say(int fd, const std::string &s)
     (void)r;
 }
 
-// Runs body in a child on an 80x25 pseudo-terminal; it ends with exit(0)
-// unless body ends it otherwise. body gets the fd of the report pipe.
-inline Child spawn(const std::function<void(int)> &body, const Env &env)
+// Runs body in a child on a cols x rows pseudo-terminal; it ends with
+// exit(0) unless body ends it otherwise. body gets the fd of the report pipe.
+inline Child spawn(const std::function<void(int)> &body, const Env &env, bool captureStderr = false,
+                   int cols = 80, int rows = 25)
 {
-    int rep[2];
+    int rep[2], errp[2] = {-1, -1};
     EXPECT_EQ(pipe(rep), 0);
+    if (captureStderr) {
+        EXPECT_EQ(pipe(errp), 0);
+    }
     winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
     Child c;
     c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
     if (c.pid == 0) {
         close(rep[0]);
+        if (captureStderr) {
+            close(errp[0]);
+            dup2(errp[1], STDERR_FILENO);
+            close(errp[1]);
+        }
         unsetenv("COLORTERM");
         unsetenv("NO_COLOR");
         for (const auto &[name, value] : env) {
@@ -64,10 +73,14 @@ inline Child spawn(const std::function<void(int)> &body, const Env &env)
     }
     close(rep[1]);
     c.report = rep[0];
+    if (captureStderr) {
+        close(errp[1]);
+        c.err = errp[0];
+    }
     return c;
 }
 
-// Reads both channels until done() holds or ms have passed.
+// Reads every channel until done() holds or ms have passed.
 inline bool pump(Child &c, int ms, const std::function<bool()> &done)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -78,11 +91,12 @@ inline bool pump(Child &c, int ms, const std::function<bool()> &done)
                         deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
             return false;
-        pollfd fds[2];
-        int *which[2];
-        std::string *into[2];
+        pollfd fds[3];
+        int *which[3];
+        std::string *into[3];
         int n = 0;
-        for (auto [fd, s] : {std::pair{&c.master, &c.out}, std::pair{&c.report, &c.reports}})
+        for (auto [fd, s] : {std::pair{&c.master, &c.out}, std::pair{&c.report, &c.reports},
+                             std::pair{&c.err, &c.errors}})
             if (*fd >= 0) {
                 fds[n] = {*fd, POLLIN, 0};
                 which[n] = fd;
@@ -121,7 +135,7 @@ inline void send(Child &c, const std::string &bytes)
 // Reads until the child is gone; returns its wait status.
 inline int finish(Child &c, int ms = 5000)
 {
-    pump(c, ms, [&] { return c.master < 0 && c.report < 0; });
+    pump(c, ms, [&] { return c.master < 0 && c.report < 0 && c.err < 0; });
     int status = 0;
     pollfd none{-1, 0, 0};
     for (int i = 0; i < ms / 10; ++i) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pty_child.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -30,127 +32,19 @@ namespace {
 // Reachable from a global, so a leak checker at the child's exit stays quiet.
 TDisplayDriver *childDriver = nullptr;
 
-struct Child {
-    pid_t pid = -1;
-    int master = -1, report = -1, err = -1;
-    std::string out, reports, errors;
-};
+using pty_child::Child;
+using pty_child::finish;
+using pty_child::pump;
+using pty_child::say;
+using pty_child::send;
+using pty_child::waitReport;
 
-void say(int fd, const std::string &s)
-{
-    ssize_t r = write(fd, s.data(), s.size());
-    (void)r;
-}
-
-// Runs body in a child on a new pseudo-terminal; it ends with exit(0) unless
-// body ends it otherwise. body gets the fd of the report pipe.
+// A child on a UTF-8 terminal of type term (null: TERM unset), whatever runs
+// the tests.
 Child spawn(const std::function<void(int)> &body, const char *term, bool captureStderr = false,
             int cols = 80, int rows = 25)
 {
-    int rep[2], errp[2] = {-1, -1};
-    EXPECT_EQ(pipe(rep), 0);
-    if (captureStderr) {
-        EXPECT_EQ(pipe(errp), 0);
-    }
-    winsize ws{};
-    ws.ws_col = static_cast<unsigned short>(cols);
-    ws.ws_row = static_cast<unsigned short>(rows);
-    Child c;
-    c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
-    if (c.pid == 0) {
-        close(rep[0]);
-        if (captureStderr) {
-            close(errp[0]);
-            dup2(errp[1], STDERR_FILENO);
-            close(errp[1]);
-        }
-        if (term)
-            setenv("TERM", term, 1);
-        else
-            unsetenv("TERM");
-        unsetenv("COLORTERM");
-        unsetenv("NO_COLOR");
-        setenv("LC_ALL", "C.UTF-8", 1);   // a UTF-8 terminal, whatever runs the tests
-        body(rep[1]);
-        std::exit(0);
-    }
-    close(rep[1]);
-    c.report = rep[0];
-    if (captureStderr) {
-        close(errp[1]);
-        c.err = errp[0];
-    }
-    return c;
-}
-
-// Reads all three channels until done() holds or ms have passed.
-bool pump(Child &c, int ms, const std::function<bool()> &done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-        if (done())
-            return true;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0)
-            return false;
-        pollfd fds[3];
-        int *which[3];
-        std::string *into[3];
-        int n = 0;
-        auto add = [&](int &fd, std::string &s) {
-            if (fd >= 0) {
-                fds[n] = {fd, POLLIN, 0};
-                which[n] = &fd;
-                into[n] = &s;
-                ++n;
-            }
-        };
-        add(c.master, c.out);
-        add(c.report, c.reports);
-        add(c.err, c.errors);
-        if (n == 0)
-            return done();
-        if (poll(fds, nfds_t(n), int(left)) <= 0)
-            continue;
-        for (int i = 0; i < n; ++i) {
-            if (!fds[i].revents)
-                continue;
-            char buf[4096];
-            ssize_t r = read(*which[i], buf, sizeof buf);
-            if (r > 0) {
-                into[i]->append(buf, std::size_t(r));
-            } else if (r == 0 || errno != EINTR) {
-                close(*which[i]);   // the terminal reports EIO once the child is gone
-                *which[i] = -1;
-            }
-        }
-    }
-}
-
-bool waitReport(Child &c, const std::string &needle, int ms = 3000)
-{
-    return pump(c, ms, [&] { return c.reports.find(needle) != std::string::npos; });
-}
-
-void send(Child &c, const std::string &bytes)
-{
-    ASSERT_EQ(write(c.master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-}
-
-// Reads until the child is gone; returns its wait status.
-int finish(Child &c, int ms = 5000)
-{
-    pump(c, ms, [&] { return c.master < 0 && c.report < 0 && c.err < 0; });
-    int status = 0;
-    for (int i = 0; i < ms / 10; ++i) {
-        if (waitpid(c.pid, &status, WNOHANG) == c.pid)
-            return status;
-        usleep(10000);
-    }
-    kill(c.pid, SIGKILL);
-    waitpid(c.pid, &status, 0);
-    ADD_FAILURE() << "child did not end";
-    return status;
+    return pty_child::spawn(body, {{"TERM", term}, {"LC_ALL", "C.UTF-8"}}, captureStderr, cols, rows);
 }
 
 std::vector<TScreenCell> blankScreen()

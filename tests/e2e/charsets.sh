@@ -26,13 +26,7 @@ clean_screen
 keys F1
 wait_for "A kapcsolóóra programozója"
 clean_screen
-keys Escape
-wait_gone "A kapcsolóóra programozója"
-keys Enter
-wait_gone "Tovább"
-keys F10
-wait_for "[exit 0]"
-next_server
+close_help_and_quit
 
 start_in_tmux "LC_ALL=C luit -- '$ORA_BUILD_DIR/ora'"
 wait_for "Tovabb"

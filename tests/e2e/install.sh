@@ -36,13 +36,7 @@ wait_for "Tovább"
 keys F1
 wait_for "A kapcsolóóra programozója"
 screen | grep -q "A helpfile-t nem lehet megnyitni" && fail "help not found"
-keys Escape
-wait_gone "A kapcsolóóra programozója"
-keys Enter
-wait_gone "Tovább"
-keys F10
-wait_for "[exit 0]"
-next_server
+close_help_and_quit
 
 # Without the installed help file the program says it cannot open one (unless
 # a system-wide installation would answer for it).

@@ -26,6 +26,18 @@ next_server() {
     SOCK="$SOCK-next"
 }
 
+# Closes the help window opened over the information box, closes the box and
+# quits; the shell around the program says how it ended.
+close_help_and_quit() {
+    keys Escape
+    wait_gone "A kapcsolóóra programozója"
+    keys Enter
+    wait_gone "Tovább"
+    keys F10
+    wait_for "[exit 0]"
+    next_server
+}
+
 screen() { tmux -L "$SOCK" capture-pane -p -t e2e; }
 keys() { tmux -L "$SOCK" send-keys -t e2e "$@"; }
 
