@@ -11,9 +11,10 @@ void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n)
     if (!n)
         return;
     char reason[256];
+    const char *fixed = nullptr;   // the reasons that need no detail
     switch (e.fault) {
     case LineFault::missing:
-        std::snprintf(reason, sizeof reason, "%s", "\x03" "Az eszköz nem található."_cp);
+        fixed = "\x03" "Az eszköz nem található."_cp;
         break;
     case LineFault::denied:
         std::snprintf(reason, sizeof reason, "%s%s%s",
@@ -22,22 +23,24 @@ void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n)
                       e.group[0] ? e.group : "?", "\" csoport tagjának kell lennie."_cp);
         break;
     case LineFault::busy:
-        std::snprintf(reason, sizeof reason, "%s", "\x03" "Egy másik program használja."_cp);
+        fixed = "\x03" "Egy másik program használja."_cp;
         break;
     case LineFault::notSerial:
-        std::snprintf(reason, sizeof reason, "%s", "\x03" "Ez az eszköz nem soros vonal."_cp);
+        fixed = "\x03" "Ez az eszköz nem soros vonal."_cp;
         break;
     case LineFault::refused:
-        std::snprintf(reason, sizeof reason, "%s", "\x03" "Az eszköz nem fogadta el a beállításokat."_cp);
+        fixed = "\x03" "Az eszköz nem fogadta el a beállításokat."_cp;
         break;
     case LineFault::lost:
-        std::snprintf(reason, sizeof reason, "%s", "\x03" "A vonal megszakadt, az eszköz eltűnt."_cp);
+        fixed = "\x03" "A vonal megszakadt, az eszköz eltűnt."_cp;
         break;
     default:
         std::snprintf(reason, sizeof reason, "%s%s)", "\x03" "Az eszköz nem nyitható meg ("_cp,
                       e.error ? std::strerror(e.error) : "?");
         break;
     }
+    if (fixed)
+        std::snprintf(reason, sizeof reason, "%s", fixed);
     if (portIndex < 0 || portIndex > 3)
         portIndex = 1;
     std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n%s", "\x03" "A soros port nem használható:"_cp,
