@@ -71,7 +71,9 @@ close_controller
 cmp -s "$RUN/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed under the limit"
 [ "$(ls -A "$RUN")" = ora.dat ] || fail "files left beside ora.dat: $(ls -A "$RUN")"
 
-prlimit --pid "$pid" --fsize=unlimited:
+hard=$(ulimit -H -f)
+[ "$hard" = unlimited ] || hard=$((hard * 1024))
+prlimit --pid "$pid" --fsize="$hard": || fail "cannot lift the limit"
 open_list
 wait_for "$LINE4"
 keys M-k
