@@ -2,8 +2,15 @@
 #include "app/my_app.h"
 #include "platform/keyboard.h"
 
+#include <signal.h>
+
 int oraMain()
 {
+    // Every write goes to the terminal, a file or the serial line and is
+    // checked: a closed pipe or socket behind one is a failed write to
+    // report, not a silent end. Set before the terminal driver starts (the
+    // first key test starts it), which then leaves the signal alone.
+    signal(SIGPIPE, SIG_IGN);
     // A key typed before the program started is not meant for it.
     if (dos::kbhit())
         dos::getch();

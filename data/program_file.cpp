@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,14 +94,26 @@ void mappa_szinkron(const char *cel)
     }
 }
 
+// Whether the process may write a file of n bytes (RLIMIT_FSIZE).
+bool fitsFileSizeLimit(size_t n)
+{
+    rlimit l;
+    return ::getrlimit(RLIMIT_FSIZE, &l) != 0 || l.rlim_cur == RLIM_INFINITY || l.rlim_cur >= n;
+}
+
 // The folder takes no new file: overwrite the old one from its start and cut
 // it to length, checking every step. Overwriting needs no new blocks, so a
-// full disk can still take it.
+// full disk can still take it; a file-size limit would stop it halfway, so
+// that is asked first.
 int helyben_ment(const char *cel, const unsigned char *kep)
 {
     const int fd = ::open(cel, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return MENTES_MEGNYITAS;
+    if (!fitsFileSizeLimit(adatfile_hossz)) {
+        ::close(fd);
+        return MENTES_IRAS;
+    }
     bool ok = mindet_ir(fd, kep, adatfile_hossz);
     ok = ok && ::ftruncate(fd, adatfile_hossz) == 0;
     ok = ok && ::fsync(fd) == 0;

@@ -3,6 +3,7 @@
 #include "link/serial_port.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,8 +95,12 @@ bool writeConfigFile(const char *path, const TConfigData &c)
         unlink(tmp.c_str());
         return false;
     }
-    // The folder takes no new file, but the file itself may be writable.
+    // The folder takes no new file, but the file itself may be writable:
+    // overwritten in place, unless a file-size limit would stop that halfway.
     if (!exists)
+        return false;
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < sizeof bytes)
         return false;
     fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)

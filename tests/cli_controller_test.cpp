@@ -320,6 +320,23 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
         EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
 }
 
+TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndLeavesTheFileAsItWas)
+{
+    const std::string old = programFile({{3, slot3}});
+    clirun::writeFile(file("keep.dat"), old);
+    startSim();
+    clirun::Options o = clirun::inDir(dir.path());
+    o.env = {{"ORA_COM2", sim.pty()}};
+    o.fileSizeLimit = 0;
+    Outcome r = clirun::runOra({"fetch", "keep.dat"}, o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("ora: keep.dat: az írás nem sikerült"), std::string::npos) << r.err;
+    EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+    sim.stop();
+}
+
 TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
 {
     struct {

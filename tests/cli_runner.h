@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,7 @@ struct Options {
     std::string input;                                    // written to its standard input
     std::string stdoutFile;                               // standard output there, not to Outcome::out
     int timeoutMs = 60000;
+    long fileSizeLimit = -1;                              // bytes a file may grow to (soft limit), -1: as ours
 };
 
 inline Options inDir(const fs::path &dir)
@@ -103,6 +105,13 @@ namespace detail {
         _exit(126);
     for (auto &[k, v] : o.env)
         setenv(k.c_str(), v.c_str(), 1);
+    if (o.fileSizeLimit >= 0) {
+        rlimit l;
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = rlim_t(o.fileSizeLimit);
+        if (setrlimit(RLIMIT_FSIZE, &l) != 0)
+            _exit(124);
+    }
     std::vector<char *> argv;
     std::string prog = oraPath();
     argv.push_back(prog.data());

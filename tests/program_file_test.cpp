@@ -1,5 +1,6 @@
 // ora.dat: the 910-byte layout both ways, the damaged-record rules, and
-// saves that fail (read-only folder, full disk) leaving the old file whole.
+// saves that fail (read-only folder, full disk, a file-size limit) leaving
+// the old file whole.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,10 +8,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <linux/fs.h>
+#include <signal.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -380,6 +384,56 @@ TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
     if (!closed.closed)
         GTEST_SKIP() << "this tmpfs takes no immutable flag";
     EXPECT_EQ(ment(f, peldaTabla()), MENTES_IRAS);
+}
+
+} // namespace
+
+namespace {
+
+// ment in a child process that may write files of at most `limit` bytes; a
+// write beyond fails (EFBIG), the signal ignored as the program does.
+int saveUnderFileSizeLimit(const std::string &p, const Tabla &t, rlim_t limit)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit l;
+        getrlimit(RLIMIT_FSIZE, &l);
+        l.rlim_cur = limit;
+        if (setrlimit(RLIMIT_FSIZE, &l) != 0)
+            _exit(99);
+        _exit(ment(p, t));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)
+{
+    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    const std::string old = readFile(file);
+    // Nothing may be written, or the file would be cut off inside record 28.
+    for (rlim_t limit : {rlim_t(0), rlim_t(512)}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), limit), MENTES_IRAS);
+        EXPECT_EQ(readFile(file), old);
+        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+    }
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), adatfile_hossz), MENTES_RENDBEN);
+    EXPECT_EQ(tolt(file).tabla, peldaTabla());
+}
+
+TEST_F(ProgramFile, AnOverwriteInPlaceIsNotBegunUnderAFileSizeLimit)
+{
+    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    const std::string old = readFile(file);
+    ClosedFolder closed(dir.path.string());
+    if (!closed.closed)
+        GTEST_SKIP() << "cannot make a folder immutable here";
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), 512), MENTES_IRAS);
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), adatfile_hossz), MENTES_RENDBEN);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -322,29 +323,120 @@ TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
     EXPECT_EQ(c.reports, "ready 80x25;command 57;100x30;");
 }
 
-class TerminalSignals : public ::testing::TestWithParam<int> {};
+struct SignalCase {
+    int sig;
+    const char *name;
+    bool exits;   // ends with 128 + the signal; else killed by the signal itself
+};
 
-TEST_P(TerminalSignals, RestoreThenExitWithTheConventionalStatus)
+void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
+
+// Every catchable signal whose default action ends the process.
+const SignalCase signalCases[] = {
+    {SIGINT, "INT", true},      {SIGTERM, "TERM", true},     {SIGHUP, "HUP", true},
+    {SIGQUIT, "QUIT", true},    {SIGUSR1, "USR1", false},    {SIGUSR2, "USR2", false},
+    {SIGALRM, "ALRM", false},   {SIGPIPE, "PIPE", false},    {SIGXCPU, "XCPU", false},
+    {SIGXFSZ, "XFSZ", false},   {SIGVTALRM, "VTALRM", false}, {SIGPROF, "PROF", false},
+    {SIGTRAP, "TRAP", false},   {SIGSYS, "SYS", false},      {SIGIO, "IO", false},
+    {SIGPWR, "PWR", false},     {SIGSTKFLT, "STKFLT", false}, {SIGRTMIN, "RTMIN", false},
+    {SIGRTMIN + 5, "RTMINplus5", false}, {SIGRTMAX, "RTMAX", false},
+};
+
+bool sameModes(const termios &a, const termios &b)
 {
-    int sig = GetParam();
-    Child c = spawn([](int rep) {
-        childDriver = createTerminalDriver();
-        std::vector<TScreenCell> cells = blankScreen();
-        childDriver->flush(cells.data(), 80, 25, {1, 1}, csBlock);
-        say(rep, "ready;");
-        TEvent ev;
-        childDriver->readEvent(ev, 5000);
-    }, "xterm-256color");
-    ASSERT_TRUE(waitReport(c, "ready;"));
-    std::size_t drawn = c.out.size();
-    kill(c.pid, sig);
-    int status = finish(c);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
-    expectRestoredAfter(c.out, drawn);
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 &&
+           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-INSTANTIATE_TEST_SUITE_P(Quit, TerminalSignals, ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT));
+// A driver that has drawn (cursor hidden) and waits for a key, started only
+// once the parent has read the terminal's modes: it says "go" with a newline.
+Child spawnWaitingDriver(const std::function<void(int)> &before = {})
+{
+    return spawn([before](int rep) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);   // some of the signals dump a core
+        char go[8];
+        ssize_t r = read(STDIN_FILENO, go, sizeof go);
+        (void)r;
+        if (before)
+            before(rep);
+        childDriver = createTerminalDriver();
+        std::vector<TScreenCell> cells = blankScreen();
+        childDriver->flush(cells.data(), 80, 25, {1, 1}, csHidden);
+        say(rep, "ready;");
+        TEvent ev;
+        if (childDriver->readEvent(ev, 5000))
+            say(rep, describe(ev));
+    }, "xterm-256color");
+}
+
+class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalSignals, LeaveTheTerminalAsItWasThenEndAsTheSignalSays)
+{
+    const SignalCase &sc = GetParam();
+    Child c = spawnWaitingDriver();
+    termios before;
+    ASSERT_EQ(tcgetattr(c.master, &before), 0);
+    send(c, "go\n");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    termios during;
+    ASSERT_EQ(tcgetattr(c.master, &during), 0);
+    ASSERT_FALSE(sameModes(before, during)) << "the driver did not take the terminal";
+    std::size_t drawn = c.out.size();
+    // The terminal outlives the child while a copy of its master stays open.
+    int master = dup(c.master);
+    kill(c.pid, sc.sig);
+    int status = finish(c);
+    termios after;
+    ASSERT_EQ(tcgetattr(master, &after), 0);
+    close(master);
+    EXPECT_TRUE(sameModes(before, after)) << "line modes not restored";
+    expectRestoredAfter(c.out, drawn);
+    if (sc.exits) {
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sc.sig);
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), sc.sig);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ending, TerminalSignals, ::testing::ValuesIn(signalCases),
+                         [](const ::testing::TestParamInfo<SignalCase> &i) { return std::string(i.param.name); });
+
+int ownHandlerReport = -1;
+
+void ownHandler(int)
+{
+    say(ownHandlerReport, "own handler;");
+}
+
+TEST(TerminalDriver, SignalsTheProgramDecidedAboutStayItsOwn)
+{
+    // nohup ignores the hangup, a shell may ignore others; the program handles one itself.
+    Child c = spawnWaitingDriver([](int rep) {
+        signal(SIGHUP, SIG_IGN);
+        signal(SIGUSR1, SIG_IGN);
+        ownHandlerReport = rep;
+        struct sigaction sa {};
+        sa.sa_handler = ownHandler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGUSR2, &sa, nullptr);
+    });
+    send(c, "go\n");
+    ASSERT_TRUE(waitReport(c, "ready;"));
+    kill(c.pid, SIGHUP);
+    kill(c.pid, SIGUSR1);
+    kill(c.pid, SIGUSR2);
+    ASSERT_TRUE(waitReport(c, "own handler;"));
+    send(c, "a");   // still running, still reading keys
+    int status = finish(c);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(c.reports, "ready;own handler;key 0061;");
+}
 
 TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
 {

@@ -50,8 +50,26 @@ struct Shared {
 Shared g;
 bool driverExists = false;
 
+// Every signal that would end the program finds the terminal restored first.
+// These end it with 128 + the signal number,
 const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// these, raised by a fault, go on to what they did before us (a sanitizer's
+// handler, or the default: a core),
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// and these (with the real-time ones) end it by their default action, so
+// that the exit status names them.
+const int endSignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 struct sigaction oldActions[NSIG];
 bool installed[NSIG];
 
@@ -150,12 +168,17 @@ void onCont(int)
 
 void onTstp(int);
 
-void install(int sig, void (*handler)(int), int flags = SA_RESTART)
+// A handler that ends the program runs with every other signal held, so that
+// a second one cannot cut the restore short.
+void install(int sig, void (*handler)(int), int flags = SA_RESTART, bool holdOthers = false)
 {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
+    if (holdOthers)
+        sigfillset(&sa.sa_mask);
+    else
+        sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;
     struct sigaction old;
     sigaction(sig, &sa, &old);
@@ -208,17 +231,47 @@ void onCrash(int sig)
     raise(sig);
 }
 
+void onEnd(int sig)
+{
+    leaveTerminal();
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);   // not reached: the default action of each of them ends the process
+}
+
+bool hasDefaultAction(int sig)
+{
+    struct sigaction cur;
+    return sigaction(sig, nullptr, &cur) == 0 && cur.sa_handler == SIG_DFL;
+}
+
 void installHandlers()
 {
     for (int sig : quitSignals) {
         struct sigaction cur;
         sigaction(sig, nullptr, &cur);
         if (cur.sa_handler != SIG_IGN)   // nohup and the like: leave it ignored
-            install(sig, onQuit);
+            install(sig, onQuit, SA_RESTART, true);
     }
     takeAltStack();
     for (int sig : crashSignals)
-        install(sig, onCrash, SA_ONSTACK);
+        install(sig, onCrash, SA_ONSTACK, true);
+    // Only where nobody decided otherwise: one the parent ignored stays
+    // ignored, one the program handles stays its own.
+    for (int sig : endSignals)
+        if (hasDefaultAction(sig))
+            install(sig, onEnd, SA_ONSTACK, true);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        if (hasDefaultAction(sig))
+            install(sig, onEnd, SA_ONSTACK, true);
     install(SIGWINCH, onWinch);
     install(SIGCONT, onCont);
     struct sigaction cur;

@@ -52,10 +52,14 @@ public:
 // The driver for the terminal the program runs in (standard input and
 // output). Checks TERM before touching the terminal: when it is unset or
 // unusable, or the program does not run on a terminal, it says so on stderr
-// and exits with status 1. The terminal is restored at exit, on SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT (then the program ends with 128 + the signal
-// number) and after a crash signal, a stack overflow included (then the
-// signal takes its course).
+// and exits with status 1. The terminal is restored at exit and on every
+// signal that ends the program: on SIGINT, SIGTERM, SIGHUP and SIGQUIT the
+// program then ends with 128 + the signal number; after a crash signal, a
+// stack overflow included, the signal takes its course; any other (SIGUSR1,
+// SIGALRM, SIGPIPE, SIGXFSZ, the real-time signals...) then ends it by its
+// default action. A quit or other signal ignored when the driver starts
+// stays ignored, and one of the others that the program already handles
+// keeps its handler.
 TDisplayDriver *createTerminalDriver();
 
 #endif
