@@ -12,6 +12,8 @@ JOBS      ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Our own trees treat warnings as errors; a packager's build need not.
+WERROR := -DORA_WERROR=ON
 
 .PHONY: all deps build asan clang fuzz-build fuzz run test bench deb valgrind clean
 
@@ -27,10 +29,10 @@ deps:
 	fi
 
 $(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 $(ASAN_BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON $(WERROR)
 
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,14 +42,14 @@ asan: deps $(ASAN_BUILD)/Makefile
 
 # The tree also builds warning-free with clang.
 $(CLANG_BUILD)/Makefile: CMakeLists.txt
-	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 clang: deps $(CLANG_BUILD)/Makefile
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # The libFuzzer targets of fuzz/, built with clang in a tree of their own.
 $(FUZZ_BUILD)/Makefile: CMakeLists.txt
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON $(WERROR)
 
 fuzz-build: deps $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
@@ -69,11 +71,10 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
-# -O2 as Debian builds (and GCC 12 sees false overlaps in std::string at -O3);
-# CPack strips the debugging information.
+# -O2 as Debian builds; CPack strips the debugging information.
 deb: DEB_PACKAGES += dpkg-dev file
 deb: deps
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(WERROR)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/ora_*.deb
