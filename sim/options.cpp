@@ -68,6 +68,8 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
         if (arg == "-h" || arg == "--help") {
             return noValue() ? ParseResult::help : ParseResult::error;
         }
+        if (arg == "-V" || arg == "--version")
+            return noValue() ? ParseResult::version : ParseResult::error;
         bool flagDone = false;
         for (const Switch &s : faultSwitches) {
             if (arg == s.name) {
@@ -214,6 +216,7 @@ Faults:
                       pseudo-terminal is closed and the simulator ends
 
   -h, --help          this text
+  -V, --version       the simulator's version
 
 Exit status: 0 when stopped (or after --drop-after), 1 on a failure of the
 system, 2 on a bad command line or state file.
