@@ -15,7 +15,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Our own trees treat warnings as errors; a packager's build need not.
 WERROR := -DORA_WERROR=ON
 
-.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb valgrind clean
+.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb lintian valgrind clean
 
 all: build
 
@@ -71,13 +71,26 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
-# -O2 as Debian builds; CPack strips the debugging information.
+# Built as Debian builds a package: the flags of dpkg-buildflags, no build
+# type of CMake's, no tests (so no GoogleTest); warnings are still errors here.
+# CPack strips the debugging information. ORA_PACKAGE_MAINTAINER="Name <mail>"
+# names the package's maintainer.
 deb: DEB_PACKAGES += dpkg-dev file
 deb: deps
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(WERROR)
+	rm -f $(DEB_BUILD)/ora_*.deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF $(WERROR) \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  $(if $(ORA_PACKAGE_MAINTAINER),-DORA_PACKAGE_MAINTAINER="$(ORA_PACKAGE_MAINTAINER)")
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/ora_*.deb
+
+# Debian's checks of the package: fails on an error, lists the warnings.
+lintian: DEB_PACKAGES += lintian
+lintian: deb
+	lintian --info $(DEB_BUILD)/ora_*.deb
 
 # The unit tests (not the end-to-end scripts) under valgrind, side by side;
 # a test's log is kept only when it fails.

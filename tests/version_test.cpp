@@ -1,6 +1,6 @@
 // One version everywhere: the one project() gives in CMakeLists.txt is what
-// both programs print, the manual pages head with, the package carries and
-// the information box shows (major and minor).
+// both programs print, the manual pages and the changelog head with, the
+// package carries and the information box shows (major and minor).
 #include "ora_version.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +62,8 @@ TEST(Version, EveryPlaceShowsTheProjectVersion)
          ".TH ORA 1 \"2026\" \"ora " + version + "\" \"User Commands\"\n"},
         {"ora-sim.1", "gzip -dc '" + build + "/man/ora-sim.1.gz' | head -n 1",
          ".TH ORA-SIM 1 \"2026\" \"ora " + version + "\" \"User Commands\"\n"},
+        {"changelog", "gzip -dc '" + build + "/package/changelog.gz' | head -n 1",
+         "ora (" + version + ") unstable; urgency=medium\n"},
         {"package", "grep '^set(CPACK_PACKAGE_VERSION ' '" + build + "/CPackConfig.cmake'",
          "set(CPACK_PACKAGE_VERSION \"" + version + "\")\n"},
     };
