@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
+# Where `make run` keeps the user's ora.dat and hom.cfg: no clean removes it.
+RUN_DIR   ?= run
 # Seconds each fuzz target runs: `make fuzz`, and within `make test` (side by side).
 FUZZ_TIME ?= 600
 FUZZ_SMOKE_TIME ?= 20
@@ -58,7 +60,7 @@ fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
 run: build
-	tools/run_with_sim.sh $(BUILD)
+	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
 test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
