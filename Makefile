@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
+# Where `make run` keeps the user's ora.dat and hom.cfg: no clean removes it.
+RUN_DIR   ?= run
 # Seconds each fuzz target runs: `make fuzz`, and within `make test` (side by side).
 FUZZ_TIME ?= 600
 FUZZ_SMOKE_TIME ?= 20
@@ -12,8 +14,10 @@ JOBS      ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Our own trees treat warnings as errors; a packager's build need not.
+WERROR := -DORA_WERROR=ON
 
-.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb valgrind clean
+.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb lintian valgrind clean
 
 all: build
 
@@ -27,10 +31,10 @@ deps:
 	fi
 
 $(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 $(ASAN_BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON $(WERROR)
 
 build: deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
@@ -40,14 +44,14 @@ asan: deps $(ASAN_BUILD)/Makefile
 
 # The tree also builds warning-free with clang.
 $(CLANG_BUILD)/Makefile: CMakeLists.txt
-	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
 clang: deps $(CLANG_BUILD)/Makefile
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # The libFuzzer targets of fuzz/, built with clang in a tree of their own.
 $(FUZZ_BUILD)/Makefile: CMakeLists.txt
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON $(WERROR)
 
 fuzz-build: deps $(FUZZ_BUILD)/Makefile
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
@@ -56,7 +60,7 @@ fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
 run: build
-	tools/run_with_sim.sh $(BUILD)
+	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
 test: build asan fuzz-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -69,14 +73,26 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
-# -O2 as Debian builds (and GCC 12 sees false overlaps in std::string at -O3);
-# CPack strips the debugging information.
+# Built as Debian builds a package: the flags of dpkg-buildflags, no build
+# type of CMake's, no tests (so no GoogleTest); warnings are still errors here.
+# CPack strips the debugging information. ORA_PACKAGE_MAINTAINER="Name <mail>"
+# names the package's maintainer.
 deb: DEB_PACKAGES += dpkg-dev file
 deb: deps
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+	rm -f $(DEB_BUILD)/ora_*.deb
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF $(WERROR) \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	  $(if $(ORA_PACKAGE_MAINTAINER),-DORA_PACKAGE_MAINTAINER="$(ORA_PACKAGE_MAINTAINER)")
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/ora_*.deb
+
+# Debian's checks of the package: fails on an error, lists the warnings.
+lintian: DEB_PACKAGES += lintian
+lintian: deb
+	lintian --info $(DEB_BUILD)/ora_*.deb
 
 # The unit tests (not the end-to-end scripts) under valgrind, side by side;
 # a test's log is kept only when it fails.

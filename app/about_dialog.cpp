@@ -4,7 +4,11 @@
 #include <tvision/tv.h>
 
 #include "app/about_dialog.h"
+#include "ora_version.h"
 #include "platform/cp852_literal.h"
+
+// "verzió " takes seven of the version row's ten columns.
+static_assert(sizeof(ORA_VERSION_SHORT) - 1 <= 3, "major.minor does not fit the information box");
 
 TDialog *createAboutDialog()
 {
@@ -13,7 +17,7 @@ TDialog *createAboutDialog()
     d->options |= ofCentered;
     // Each text fills at most the width of its row.
     d->insert(new TStaticText(TRect(12, 2, 27, 3), "Óra-programozó"_cp));           // 15
-    d->insert(new TStaticText(TRect(14, 5, 24, 6), "verzió 1.0"_cp));               // 10
+    d->insert(new TStaticText(TRect(14, 5, 24, 6), "verzió " ORA_VERSION_SHORT ""_cp)); // 10
     d->insert(new TStaticText(TRect(10, 7, 29, 8), "Súgó: F1 billentyű"_cp));       // 19
     d->insert(new TStaticText(TRect(9, 6, 34, 7), "Mikrogép kapcsolóórához"_cp));   // 25
     TButton *b = new TButton(TRect(14, 10, 24, 12), "Tovább"_cp, cmOK, bfDefault);

@@ -46,8 +46,10 @@ std::string slotok_listaja(const bool jelzo[programszam])
         if (!s.empty())
             s += ", ";
         s += std::to_string(j + 1);
-        if (k > j)
-            s += "-" + std::to_string(k + 1);
+        if (k > j) {
+            s += '-';
+            s += std::to_string(k + 1);
+        }
         j = k + 1;
     }
     return s;

@@ -3,11 +3,8 @@
 #include <cstdio>
 
 #include "exit_codes.h"
+#include "ora_version.h"
 #include "text_out.h"
-
-#ifndef ORA_VERSION
-#define ORA_VERSION "0"
-#endif
 
 void sugo_kiirasa()
 {

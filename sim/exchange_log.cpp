@@ -51,8 +51,10 @@ void ExchangeLog::line(std::string_view direction, std::span<const std::uint8_t>
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min,
                   local.tm_sec, now.tv_nsec / 1'000'000);
     std::string text = std::string(stamp) + " " + std::string(direction);
-    if (!bytes.empty())
-        text += " " + hexBytes(bytes);
+    if (!bytes.empty()) {
+        text += ' ';
+        text += hexBytes(bytes);
+    }
     text += " | ";
     text += meaning;
     text += '\n';

@@ -10,7 +10,7 @@ bool parseSlot(std::string_view text, int &slot, std::string &error)
 {
     long value = 0;
     if (!parseNumber(text, 1, 50, value)) {
-        error = "'" + std::string(text) + "' is not a slot number 1-50";
+        error = quoted(text) + " is not a slot number 1-50";
         return false;
     }
     slot = static_cast<int>(value);
@@ -53,6 +53,16 @@ bool parseNumber(std::string_view text, long low, long high, long &value)
     return true;
 }
 
+std::string quoted(std::string_view text)
+{
+    std::string q;
+    q.reserve(text.size() + 2);
+    q += '\'';
+    q += text;
+    q += '\'';
+    return q;
+}
+
 bool parseSlotCounts(std::string_view text, std::map<int, int> &into, std::string &error)
 {
     return eachItem(text, error, [&](std::string_view part) {
@@ -63,7 +73,7 @@ bool parseSlotCounts(std::string_view text, std::map<int, int> &into, std::strin
         long times = 1;
         if (colon != std::string_view::npos &&
             !parseNumber(part.substr(colon + 1), 1, 1000, times)) {
-            error = "'" + std::string(part.substr(colon + 1)) + "' is not a count 1-1000";
+            error = quoted(part.substr(colon + 1)) + " is not a count 1-1000";
             return false;
         }
         into[slot] += static_cast<int>(times);

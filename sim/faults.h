@@ -38,4 +38,7 @@ bool parseSlotList(std::string_view text, std::set<int> &into, std::string &erro
 // A whole decimal number within [low, high].
 bool parseNumber(std::string_view text, long low, long high, long &value);
 
+// The text in single quotes, as a message shows a value it rejects.
+std::string quoted(std::string_view text);
+
 }   // namespace sim

@@ -2,6 +2,7 @@
 #include "controller.h"
 #include "exchange_log.h"
 #include "options.h"
+#include "ora_version.h"
 #include "pty_link.h"
 #include "runner.h"
 #include "serial_line.h"
@@ -35,6 +36,9 @@ int main(int argc, char **argv)
     switch (sim::parseOptions(argc, argv, options, error)) {
     case sim::ParseResult::help:
         std::fputs(sim::usageText().c_str(), stdout);
+        return 0;
+    case sim::ParseResult::version:
+        std::fputs("ora-sim " ORA_VERSION "\n", stdout);
         return 0;
     case sim::ParseResult::error:
         return usageError(error);

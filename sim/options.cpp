@@ -68,6 +68,8 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
         if (arg == "-h" || arg == "--help") {
             return noValue() ? ParseResult::help : ParseResult::error;
         }
+        if (arg == "-V" || arg == "--version")
+            return noValue() ? ParseResult::version : ParseResult::error;
         bool flagDone = false;
         for (const Switch &s : faultSwitches) {
             if (arg == s.name) {
@@ -107,11 +109,11 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
         } else if (arg == "--speed") {
             const auto baud = parseBaud(value);
             if (!baud)
-                return bad("'" + std::string(value) + "' is not one of 600, 1200, 2400, 4800, 9600");
+                return bad(quoted(value) + " is not one of 600, 1200, 2400, 4800, 9600");
             options.line.baud = *baud;
         } else if (arg == "--format") {
             if (!parseFormat(value, options.line))
-                return bad("'" + std::string(value) + "' is not one of 8N1, 8N2, 8E1, 8E2, 8O1, 8O2");
+                return bad(quoted(value) + " is not one of 8N1, 8N2, 8E1, 8E2, 8O1, 8O2");
         } else if (arg == "--bad-slot-crc") {
             if (!parseSlotCounts(value, options.faults.badSlotCrc, why))
                 return bad(why);
@@ -120,15 +122,15 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
                 return bad(why);
         } else if (arg == "--noise") {
             if (!parseNumber(value, 1, 1000, number))
-                return bad("'" + std::string(value) + "' is not a number of bytes 1-1000");
+                return bad(quoted(value) + " is not a number of bytes 1-1000");
             options.faults.noise = static_cast<int>(number);
         } else if (arg == "--slow") {
             if (!parseNumber(value, 1, 60000, number))
-                return bad("'" + std::string(value) + "' is not a delay of 1-60000 ms");
+                return bad(quoted(value) + " is not a delay of 1-60000 ms");
             options.faults.slowMs = static_cast<int>(number);
         } else if (arg == "--drop-after") {
             if (!parseNumber(value, 1, 1'000'000'000L, number))
-                return bad("'" + std::string(value) + "' is not a number of bytes 1-1000000000");
+                return bad(quoted(value) + " is not a number of bytes 1-1000000000");
             options.faults.dropAfter = number;
         }
     }
@@ -214,6 +216,7 @@ Faults:
                       pseudo-terminal is closed and the simulator ends
 
   -h, --help          this text
+  -V, --version       the simulator's version
 
 Exit status: 0 when stopped (or after --drop-after), 1 on a failure of the
 system, 2 on a bad command line or state file.

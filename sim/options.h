@@ -18,7 +18,7 @@ struct Options {
     Faults faults;
 };
 
-enum class ParseResult { run, help, error };
+enum class ParseResult { run, help, version, error };
 
 ParseResult parseOptions(int argc, char **argv, Options &options, std::string &error);
 

@@ -10,6 +10,7 @@
 #include "app/about_dialog.h"
 #include "app/exec_dialog.h"
 #include "headless_app.h"
+#include "ora_version.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,8 @@ TEST_F(Runner, InformationBoxIsCentredCannotMoveAndClosesWithEnterOrEsc)
     EXPECT_EQ(info->origin.y, (23 - 13) / 2);
     TScreen::flushScreen();
     EXPECT_NE(drv->row(info->origin.y + 1 + 2).find("Óra-programozó"), std::string::npos);
+    // The project's major and minor version: "verzió 1.0" for 1.0.0.
+    EXPECT_NE(drv->row(info->origin.y + 1 + 5).find("verzió " ORA_VERSION_SHORT), std::string::npos);
     // Every text fits the width of its row.
     int texts = 0;
     info->forEach([](TView *v, void *n) {

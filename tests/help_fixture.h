@@ -130,7 +130,9 @@ inline THelpTopic *manyKeywords(int n)
     auto *t = new THelpTopic;
     for (int i = 0; i < n; ++i) {
         t->addCrossRef({i, int(text.size()) + 1, uchar(1 + std::to_string(i).size())});
-        text += "k" + std::to_string(i) + "\n";
+        text += 'k';
+        text += std::to_string(i);
+        text += '\n';
     }
     // A paragraph holds at most 65535 bytes: as many as it takes.
     for (std::size_t at = 0; at < text.size();) {

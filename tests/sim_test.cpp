@@ -768,6 +768,7 @@ TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
         {{"--slow", "99999999999999999999"}, "--slow: '99999999999999999999' is not a delay"},
         {{"--drop-after", "0"}, "--drop-after: '0' is not a number of bytes"},
         {{"--mute=yes"}, "--mute takes no value"},
+        {{"--version=1"}, "--version takes no value"},
         {{"--colour"}, "--colour: unknown option"},
         {{"extra"}, "extra: unknown argument"},
         {{"--device", "/nonexistent/tty"}, "cannot open /nonexistent/tty"},

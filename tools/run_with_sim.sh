@@ -6,15 +6,18 @@
 #   tools/run_with_sim.sh [BUILD_DIR [WORK_DIR]]
 #
 # BUILD_DIR holds ora, ora-sim and ORAHELP.HLP (default build). The program
-# runs in WORK_DIR (default BUILD_DIR), where it keeps hom.cfg and ora.dat;
-# the simulator keeps ora-sim.state and writes its exchange to ora-sim.log
-# there. Extra simulator switches (faults, speed) come from ORA_SIM_ARGS.
+# runs in WORK_DIR (default BUILD_DIR; made when missing), where it keeps
+# hom.cfg and ora.dat; the simulator keeps ora-sim.state and writes its
+# exchange to ora-sim.log there. The help file is copied from BUILD_DIR on
+# every run, so a rebuilt one is what F1 shows. Extra simulator switches
+# (faults, speed) come from ORA_SIM_ARGS.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
+mkdir -p "${2:-$build}"
 work=$(cd "${2:-$build}" && pwd)
 cd "$work"
-[ -e ORAHELP.HLP ] || cp "$build/ORAHELP.HLP" .
+[ "$work" -ef "$build" ] || cp "$build/ORAHELP.HLP" .
 
 # shellcheck disable=SC2086 # ORA_SIM_ARGS is a list of switches
 coproc SIM { exec "$build/ora-sim" --state ora-sim.state --log ora-sim.log ${ORA_SIM_ARGS:-} </dev/null; }

@@ -25,8 +25,14 @@ for p in "${programs[@]}"; do
     [ -z "$warnings" ] || fail "$p.1: $warnings"
     zcat "$page" | grep -q "^$p \\\\-" || fail "$p.1 has no NAME line"
 done
+# The licence and the changelog, as Debian keeps them.
+expect_file /usr/share/doc/ora/copyright
+grep -q "^Copyright: the ora authors$" "$root/usr/share/doc/ora/copyright" || fail "copyright names no holder"
+grep -q "^ Permission is hereby granted" "$root/usr/share/doc/ora/copyright" || fail "copyright lacks the licence"
+expect_file /usr/share/doc/ora/changelog.gz
+gzip -t "$root/usr/share/doc/ora/changelog.gz" || fail "changelog.gz is not gzip'd"
 # Nothing outside the prefix, nothing but what a user needs.
-unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin/ora(-sim)?|share/ora/ORAHELP\.HLP|share/man/man1/ora(-sim)?\.1\.gz)$' || true)
+unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin/ora(-sim)?|share/ora/ORAHELP\.HLP|share/man/man1/ora(-sim)?\.1\.gz|share/doc/ora/(copyright|changelog\.gz))$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 # From an empty folder: F1 over the information box opens the help window.
