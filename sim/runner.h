@@ -1,6 +1,12 @@
 // The simulator's main loop: bytes in and out of the line at line rate,
 // the controller's timers, saving the state, stopping on a signal. It
 // waits in ppoll() until the next thing is due and never spins.
+//
+// Its memory stays bounded whatever the program does: bytes that wait for
+// the line rate fill a queue of `inputLimit` bytes and what comes beyond it
+// is dropped, as a UART overruns; answers that wait for the line fill
+// `outputLimit` bytes, and while they do, the controller takes nothing
+// more (the input queue fills instead).
 #pragma once
 
 #include "controller.h"
@@ -15,6 +21,9 @@ namespace sim {
 
 // The controller's timing for a line at `line`.
 Timing timingFor(const LineSettings &line, bool fast);
+
+constexpr std::size_t inputLimit = 4096;
+constexpr std::size_t outputLimit = 4096;
 
 class Runner {
 public:
@@ -40,6 +49,7 @@ private:
     };
 
     bool readLine(TimePoint now);
+    void overrunOver(const char *when);
     void deliver(TimePoint now);
     void enqueue(std::vector<Answer> answers, TimePoint base);
     std::optional<TimePoint> nextWrite() const;
@@ -63,8 +73,14 @@ private:
     TimePoint lastArrival_{};
     long received_ = 0;
     bool dropped_ = false;
+    // Bytes dropped on a full input queue since it last had room.
+    long overrun_ = 0;
 
     std::deque<OutMessage> output_;
+    std::size_t outputBytes_ = 0;
+    // The controller takes nothing while the answers fill outputLimit, and
+    // takes again once half of them are out.
+    bool holding_ = false;
     TimePoint lineFreeAt_{};
     bool waitWritable_ = false;
 
