@@ -140,7 +140,7 @@ bool Runner::readLine(TimePoint now)
                 options_.fast ? now : std::max(now, lastArrival_) + peerByte;
             lastArrival_ = arrival;
             const std::uint8_t byte = garbled ? garble(buffer[i]) : buffer[i];
-            input_.push_back({byte, garbled, arrival});
+            input_.push({byte, garbled, arrival});
         }
     }
     return true;
@@ -167,7 +167,7 @@ void Runner::deliver(TimePoint now)
             continue;
         }
         const InByte b = input_.front();
-        input_.pop_front();
+        input_.pop();
         enqueue(controller_.receive(b.byte, b.garbled, b.arrival), b.arrival);
         if (options_.faults.dropAfter > 0 && ++received_ >= options_.faults.dropAfter) {
             dropped_ = true;

@@ -14,6 +14,7 @@
 #include "options.h"
 #include "serial_line.h"
 
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -38,6 +39,29 @@ private:
         std::uint8_t byte;
         bool garbled;
         TimePoint arrival;
+    };
+    // The bytes not yet taken, in a ring of inputLimit made once: a flood
+    // costs no allocation.
+    class InputQueue {
+    public:
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const InByte &front() const { return ring_[head_]; }
+        // Nothing when full; the caller drops and counts.
+        void push(const InByte &b)
+        {
+            if (count_ < inputLimit)
+                ring_[(head_ + count_++) % inputLimit] = b;
+        }
+        void pop()
+        {
+            head_ = (head_ + 1) % inputLimit;
+            --count_;
+        }
+
+    private:
+        std::array<InByte, inputLimit> ring_{};
+        std::size_t head_ = 0, count_ = 0;
     };
     struct OutMessage {
         std::vector<std::uint8_t> bytes;
@@ -69,7 +93,7 @@ private:
     ExchangeLog &log_;
     const nanoseconds byteTime_;
 
-    std::deque<InByte> input_;
+    InputQueue input_;
     TimePoint lastArrival_{};
     long received_ = 0;
     bool dropped_ = false;
