@@ -334,7 +334,7 @@ void Controller::ignore(std::uint8_t byte, bool garbled, TimePoint at)
 
 void Controller::logIgnored()
 {
-    log_.received(ignored_, std::string(ignoredAfterRefusal_ ? "ignored: not a synchronisation"
+    log_.received(ignored_, std::string(ignoredAfterRefusal_ ? "ignored: waiting for a synchronisation"
                                                              : "ignored: no synchronisation, request or frame") +
                                 (ignoredGarbled_ ? garbledNote : ""));
     ignored_.clear();

@@ -321,7 +321,9 @@ TEST_F(SimStrictTest, BytesOfARefusedFrameAreNotReadAsCommands)
         expectUnanswered(line, rest);
         EXPECT_EQ(line.exchange({0x82}, 8), Bytes(8, 0)) << "answered after the synchronisation";
     }
-    EXPECT_NE(sim.log().find("frame beginning 3C: no slot index 0-49"), std::string::npos) << sim.log();
+    const std::string log = sim.log();
+    EXPECT_NE(log.find("frame beginning 3C: no slot index 0-49"), std::string::npos) << log;
+    EXPECT_NE(log.find("rx 82 | ignored: waiting for a synchronisation"), std::string::npos) << log;
 
     // A frame that stops short: its first bytes are dropped with it.
     EXPECT_EQ(line.exchange({0x01}, 1), Bytes{0x01});
