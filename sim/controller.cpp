@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include "frame_rules.h"
 #include "sim_clock.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ namespace sim {
 namespace {
 
 const char garbledNote[] = " (arrived garbled: other line settings)";
-// A run of ignored bytes is logged on one line up to this length.
+const char refusedNote[] = "; waiting for the next synchronisation";
+// A run of ignored bytes shows this many on its line; the rest are counted.
 const std::size_t ignoredLine = 32;
 
 bool isSyncByte(std::uint8_t b)
@@ -22,11 +24,6 @@ bool isSyncByte(std::uint8_t b)
 bool isSlotRequest(std::uint8_t b)
 {
     return b >= 0x80 && b <= 0x7F + slotCount;
-}
-
-bool canBeginFrame(std::uint8_t b)
-{
-    return b < slotCount || b == 0xFF || b == 0xFC;
 }
 
 std::string hex2(unsigned value)
@@ -72,14 +69,16 @@ std::vector<Answer> Controller::receive(std::uint8_t byte, bool garbled, TimePoi
             frame_.assign(1, byte);
             frameGarbled_ = garbled;
             phaseDeadline_ = at + timing_.syncSilence;
-            return out;
-        }
-        if (canBeginFrame(byte)) {
+        } else {
             startFrame(byte, garbled, at);
-            return out;
         }
-        phase_ = Phase::idle;
-        break;
+        return out;
+    case Phase::awaitSync:
+        if (isSyncByte(byte))
+            synchronisation(byte, garbled, false, out);
+        else
+            ignore(byte, garbled, at);
+        return out;
     case Phase::idle:
         break;
     }
@@ -95,7 +94,7 @@ std::vector<Answer> Controller::receive(std::uint8_t byte, bool garbled, TimePoi
 std::vector<Answer> Controller::expire(TimePoint now)
 {
     std::vector<Answer> out;
-    if (!ignored_.empty() && now >= ignoredDeadline_)
+    if ((!ignored_.empty() || ignoredMore_ > 0) && now >= ignoredDeadline_)
         flushIgnored();
     if (phase_ == Phase::maybeSync && now >= phaseDeadline_) {
         const std::uint8_t byte = frame_[0];
@@ -105,9 +104,10 @@ std::vector<Answer> Controller::expire(TimePoint now)
     } else if (phase_ == Phase::inFrame && now >= phaseDeadline_) {
         flushIgnored();
         log_.received(frame_, "incomplete frame (" + std::to_string(frame_.size()) +
-                                  " of 18 bytes): dropped" + (frameGarbled_ ? garbledNote : ""));
+                                  " of 18 bytes): dropped" + refusedNote +
+                                  (frameGarbled_ ? garbledNote : ""));
         frame_.clear();
-        phase_ = Phase::idle;
+        phase_ = Phase::awaitSync;
     }
     return out;
 }
@@ -115,7 +115,7 @@ std::vector<Answer> Controller::expire(TimePoint now)
 std::optional<TimePoint> Controller::deadline() const
 {
     std::optional<TimePoint> next;
-    if (!ignored_.empty())
+    if (!ignored_.empty() || ignoredMore_ > 0)
         next = ignoredDeadline_;
     if (phase_ == Phase::maybeSync || phase_ == Phase::inFrame)
         next = next ? std::min(*next, phaseDeadline_) : phaseDeadline_;
@@ -215,23 +215,27 @@ void Controller::frame(std::vector<Answer> &out)
     std::copy(frame_.begin(), frame_.end(), f.begin());
     frame_.clear();
     const std::string suffix = frameGarbled_ ? garbledNote : "";
+    bool taken = false;
     if (f[0] < slotCount)
-        programFrame(f, suffix, out);
-    else if (f[0] == 0xFF)
-        clockFrame(f, suffix, out);
+        taken = programFrame(f, suffix, out);
+    else if (f[0] == clockMarker)
+        taken = clockFrame(f, suffix, out);
+    else if (f[0] == seepromMarker)
+        taken = seepromFrame(f, suffix, out);
     else
-        seepromFrame(f, suffix, out);
+        log_.received(f, "frame beginning " + hex2(f[0]) + ": no slot index 0-49, no clock or SEEPROM "
+                         "frame; not stored, not acknowledged" + std::string(refusedNote) + suffix);
+    phase_ = taken ? Phase::idle : Phase::awaitSync;
 }
 
-void Controller::programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+bool Controller::programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
 {
     const int index = f[0];
-    const std::uint8_t sum = sumOf(f.data() + frameStart, f.data() + frameChecksum);
-    if (f[frameChecksum] != sum) {
-        log_.received(f, "program frame for " + slotName(index) + ": checksum " +
-                             hex2(f[frameChecksum]) + ", should be " + hex2(sum) +
-                             "; not stored, not acknowledged" + suffix);
-        return;
+    const std::string problem = programFrameProblem(f);
+    if (!problem.empty()) {
+        log_.received(f, "program frame for " + slotName(index) + ": " + problem +
+                             "; not stored, not acknowledged" + refusedNote + suffix);
+        return false;
     }
     state_.programs[index] = f;
     changed_ = true;
@@ -240,15 +244,17 @@ void Controller::programFrame(const Frame &f, const std::string &suffix, std::ve
         answer(out, nanoseconds(0), {badAckByte}, "acknowledgement " + hex2(badAckByte) + " instead of FE (--bad-ack)");
     else
         answer(out, nanoseconds(0), {0xFE}, "acknowledgement");
+    return true;
 }
 
-void Controller::clockFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+bool Controller::clockFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
 {
     std::string problem;
     const auto time = clockFromFrame(f, problem);
     if (!time) {
-        log_.received(f, "clock frame: " + problem + "; clock not set, not acknowledged" + suffix);
-        return;
+        log_.received(f, "clock frame: " + problem + "; clock not set, not acknowledged" + refusedNote +
+                             suffix);
+        return false;
     }
     state_.clockOffset = secondsOf(*time) - hostLocalSeconds();
     changed_ = true;
@@ -258,33 +264,27 @@ void Controller::clockFrame(const Frame &f, const std::string &suffix, std::vect
         answer(out, nanoseconds(0), {badAckByte}, "acknowledgement " + hex2(badAckByte) + " instead of FE (--bad-ack)");
     else
         answer(out, nanoseconds(0), {0xFE}, "acknowledgement");
+    return true;
 }
 
-void Controller::seepromFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
+bool Controller::seepromFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out)
 {
     const int k = f[1];
-    const std::uint8_t sum = sumOf(f.data() + 1, f.data() + 8);
-    std::string problem;
-    if (f[8] != sum)
-        problem = "checksum " + hex2(f[8]) + ", should be " + hex2(sum);
-    else if (k >= slotCount)
-        problem = "slot index " + std::to_string(k) + " out of range";
-    else if (f[2] * 256 + f[3] != k * 18 + 10 || f[4] * 256 + f[5] != k * 19 || f[6] != 0 || f[7] != 0)
-        problem = "the positions do not belong to slot index " + std::to_string(k);
+    const std::string problem = seepromFrameProblem(f);
     if (!problem.empty()) {
-        log_.received(f, "SEEPROM frame: " + problem + "; not answered" + suffix);
-        return;
+        log_.received(f, "SEEPROM frame: " + problem + "; not answered" + refusedNote + suffix);
+        return false;
     }
     log_.received(f, "SEEPROM frame for slot index " + std::to_string(k) + suffix);
     if (faults_.noEcho) {
         log_.note("no echo of slot index " + std::to_string(k) + " (--no-echo)");
-        return;
+        return true;
     }
     const std::uint8_t index = static_cast<std::uint8_t>(k);
     answer(out, nanoseconds(0), {index}, "SEEPROM: echo of slot index " + std::to_string(k));
     if (faults_.no89) {
         log_.note("slot index " + std::to_string(k) + " is never reported written (--no-89)");
-        return;
+        return true;
     }
     state_.eeprom[k] = state_.programs[k];
     changed_ = true;
@@ -295,6 +295,7 @@ void Controller::seepromFrame(const Frame &f, const std::string &suffix, std::ve
     else
         answer(out, timing_.eepromWrite + timing_.eepromVerify, {0x9A},
                "SEEPROM: slot index " + std::to_string(k) + " verified");
+    return true;
 }
 
 void Controller::answer(std::vector<Answer> &out, nanoseconds delay, std::vector<std::uint8_t> bytes,
@@ -316,20 +317,37 @@ void Controller::answer(std::vector<Answer> &out, nanoseconds delay, std::vector
 
 void Controller::ignore(std::uint8_t byte, bool garbled, TimePoint at)
 {
+    if (ignored_.empty() && !ignoredShown_)
+        ignoredAfterRefusal_ = phase_ == Phase::awaitSync;
+    ignoredDeadline_ = at + timing_.frameGap;
+    if (ignoredShown_) {
+        ++ignoredMore_;
+        return;
+    }
     ignored_.push_back(byte);
     ignoredGarbled_ = ignoredGarbled_ || garbled;
-    ignoredDeadline_ = at + timing_.frameGap;
-    if (ignored_.size() >= ignoredLine)
-        flushIgnored();
+    if (ignored_.size() >= ignoredLine) {
+        logIgnored();
+        ignoredShown_ = true;
+    }
+}
+
+void Controller::logIgnored()
+{
+    log_.received(ignored_, std::string(ignoredAfterRefusal_ ? "ignored: waiting for a synchronisation"
+                                                             : "ignored: no synchronisation, request or frame") +
+                                (ignoredGarbled_ ? garbledNote : ""));
+    ignored_.clear();
 }
 
 void Controller::flushIgnored()
 {
-    if (ignored_.empty())
-        return;
-    log_.received(ignored_, std::string("ignored: no synchronisation, request or frame") +
-                                (ignoredGarbled_ ? garbledNote : ""));
-    ignored_.clear();
+    if (!ignored_.empty())
+        logIgnored();
+    if (ignoredMore_ > 0)
+        log_.note("and " + std::to_string(ignoredMore_) + " more bytes ignored");
+    ignoredShown_ = false;
+    ignoredMore_ = 0;
     ignoredGarbled_ = false;
 }
 

@@ -7,8 +7,11 @@
 // so while a frame is due, one of those bytes followed by silence (no next
 // byte within `Timing::syncSilence`) is a resent synchronisation and is
 // answered as one; followed at once by more bytes it begins a frame. Any
-// other byte that can begin a frame (a slot index, 0xFF, 0xFC) begins one
-// at once.
+// other byte begins one at once, whatever it is, so that all 18 bytes of a
+// frame are taken as frame bytes even when it is refused.
+//
+// After a refused or incomplete frame nothing is taken but a
+// synchronisation: the bytes between are leftovers of the frame.
 #pragma once
 
 #include "controller_state.h"
@@ -59,18 +62,20 @@ public:
     bool takeStateChanged();
 
 private:
-    enum class Phase { idle, frameDue, maybeSync, inFrame };
+    enum class Phase { idle, frameDue, maybeSync, inFrame, awaitSync };
 
     void synchronisation(std::uint8_t byte, bool garbled, bool resent, std::vector<Answer> &out);
     void slotRequest(int slot, bool garbled, std::vector<Answer> &out);
     void frame(std::vector<Answer> &out);
-    void programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
-    void clockFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
-    void seepromFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
+    // Each false when the frame is refused.
+    bool programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
+    bool clockFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
+    bool seepromFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);
 
     void answer(std::vector<Answer> &out, nanoseconds delay, std::vector<std::uint8_t> bytes,
                 std::string meaning);
     void ignore(std::uint8_t byte, bool garbled, TimePoint at);
+    void logIgnored();
     void flushIgnored();
     void startFrame(std::uint8_t byte, bool garbled, TimePoint at);
 
@@ -84,9 +89,13 @@ private:
     bool frameGarbled_ = false;
     TimePoint phaseDeadline_{};
 
-    // Bytes that mean nothing here, logged together on one line.
+    // A run of bytes that mean nothing here: its first bytes logged on one
+    // line, the rest only counted, so that a flood of them adds two lines.
     std::vector<std::uint8_t> ignored_;
+    bool ignoredShown_ = false;
+    long ignoredMore_ = 0;
     bool ignoredGarbled_ = false;
+    bool ignoredAfterRefusal_ = false;
     TimePoint ignoredDeadline_{};
 
     bool changed_ = false;

@@ -181,20 +181,41 @@ State and log:
                       the 18 bytes of each slot; saved by writing a
                       temporary file and renaming it
   --log PATH          the exchange, one line a frame: time, rx/tx, bytes in
-                      hex, what they mean (default standard error; - too)
+                      hex, what they mean (default standard error; - too);
+                      of a run of bytes that mean nothing, the first 32
+                      and a count of the rest
 
 Protocol:
   0x0D is answered with 0x0D, 0x01 with 0x01, and 0x0B with 0xAA and the
-  clock reply. After an answered 0x01 an 18-byte frame may follow: a
+  clock reply. After an answered 0x01 the next 18 bytes are a frame: a
   program frame (slot index 0-49; stored, acknowledged with 0xFE), a clock
   frame (0xFF; sets the clock, 0xFE) or a SEEPROM frame (0xFC; echo of the
   slot index, 0x89 when written, 0x9A when verified). 0x80-0xB1 requests
-  slot 1-50: its 8 bytes from the start minute on, with checksum. A frame
-  whose checksum or contents are wrong gets no answer.
+  slot 1-50: its 8 bytes from the start minute on, with checksum.
   The frames of slot indices 1, 11 and 13 begin with 0x01, 0x0B and 0x0D:
   while a frame is due, such a byte followed by silence (no next byte
   within 2 byte times, at least 10 ms) is a resent synchronisation;
   followed at once by more bytes it begins the frame.
+
+  A frame the program never sends gets no answer and changes nothing:
+  - a wrong checksum, or byte 0 none of 0-49, 0xFF and 0xFC;
+  - a program frame with a switch-on day other than 0-7 and 0xFF, a
+    switch-off day above 7, an hour (0-23) or minute (0-59) that is not
+    BCD or out of range, or outputs above 7; for a program in use (status
+    not 0) also a start or end minute beyond the week (beyond the day with
+    the every-day bit), or outputs above 7 in byte 14;
+  - a clock frame with no such date or time, a weekday above 6, or bytes
+    9-10 not 0;
+  - a SEEPROM frame whose positions are not those of its slot index, or
+    whose bytes 9-17 are not 0.
+  Its 18 bytes are taken as the frame's all the same, and after it, or
+  after a frame that stops short (no next byte within 10 byte times, at
+  least 200 ms), nothing counts until the next synchronisation 0x0D, 0x01
+  or 0x0B.
+
+  Bytes not yet taken wait in a queue of 4096; what arrives beyond it is
+  dropped, as a UART overruns, and logged once per burst. While 4096 bytes
+  of answers wait for the line, nothing more is taken.
 
 Faults:
   --mute              no answer at all

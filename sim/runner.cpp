@@ -109,31 +109,55 @@ int Runner::run()
 bool Runner::readLine(TimePoint now)
 {
     std::uint8_t buffer[256];
-    for (;;) {
-        const ssize_t n = line_.readSome(buffer, sizeof buffer);
+    // Back to the loop after a queue's worth, so that a writer faster than
+    // this loop cannot hold up the answers and the signals.
+    for (std::size_t taken = 0; taken < inputLimit;) {
+        // No more than there is room for while there is any: nothing is
+        // dropped before the queue is full.
+        const std::size_t room = inputLimit - std::min(inputLimit, input_.size());
+        const ssize_t n = line_.readSome(buffer, room > 0 ? std::min(room, sizeof buffer) : sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;
         if (n <= 0)
             return false;
+        taken += std::size_t(n);
+        const std::size_t kept = std::min(room, std::size_t(n));
+        if (kept < std::size_t(n)) {
+            if (overrun_ == 0)
+                log_.note("input queue full (" + std::to_string(inputLimit) +
+                          " bytes waiting for the line): what arrives is dropped until it has room");
+            overrun_ += n - ssize_t(kept);
+        }
+        if (kept == 0)
+            continue;
         nanoseconds peerByte = byteTime_;
         const bool garbled = garbling(&peerByte);
-        for (ssize_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < kept; ++i) {
             // Back-to-back bytes follow each other at the sender's rate.
             const TimePoint arrival =
                 options_.fast ? now : std::max(now, lastArrival_) + peerByte;
             lastArrival_ = arrival;
             const std::uint8_t byte = garbled ? garble(buffer[i]) : buffer[i];
-            input_.push_back({byte, garbled, arrival});
+            input_.push({byte, garbled, arrival});
         }
     }
+    return true;
+}
+
+void Runner::overrunOver(const char *when)
+{
+    log_.note(std::to_string(overrun_) + " bytes dropped on the full input queue" + when);
+    overrun_ = 0;
 }
 
 void Runner::deliver(TimePoint now)
 {
     // The controller sees bytes and silences in the order of their times.
-    for (;;) {
+    while (!holding_) {
+        if (overrun_ > 0 && input_.size() <= inputLimit / 2)
+            overrunOver("; it has room again");
         const TimePoint in = input_.empty() ? TimePoint::max() : input_.front().arrival;
         const TimePoint timer = controller_.deadline().value_or(TimePoint::max());
         if (std::min(in, timer) > now)
@@ -143,7 +167,7 @@ void Runner::deliver(TimePoint now)
             continue;
         }
         const InByte b = input_.front();
-        input_.pop_front();
+        input_.pop();
         enqueue(controller_.receive(b.byte, b.garbled, b.arrival), b.arrival);
         if (options_.faults.dropAfter > 0 && ++received_ >= options_.faults.dropAfter) {
             dropped_ = true;
@@ -164,8 +188,11 @@ void Runner::enqueue(std::vector<Answer> answers, TimePoint base)
         m.bytes = std::move(a.bytes);
         m.meaning = std::move(a.meaning);
         m.notBefore = base + a.delay;
+        outputBytes_ += m.bytes.size();
         output_.push_back(std::move(m));
     }
+    if (outputBytes_ >= outputLimit)
+        holding_ = true;
 }
 
 std::optional<TimePoint> Runner::nextWrite() const
@@ -198,6 +225,9 @@ bool Runner::writeDue(TimePoint now)
             return false;
         }
         lineFreeAt_ = *due;
+        // Taking again once half the answers are out, not at every byte.
+        if (--outputBytes_ <= outputLimit / 2)
+            holding_ = false;
         m.onLine.push_back(byte);
         m.garbled = m.garbled || garbled;
         if (++m.next == m.bytes.size()) {
@@ -236,9 +266,11 @@ std::optional<TimePoint> Runner::nextWake() const
         if (t && (!wake || *t < *wake))
             wake = t;
     };
-    if (!input_.empty())
-        earliest(input_.front().arrival);
-    earliest(controller_.deadline());
+    if (!holding_) {
+        if (!input_.empty())
+            earliest(input_.front().arrival);
+        earliest(controller_.deadline());
+    }
     if (!waitWritable_)
         earliest(nextWrite());
     return wake;
@@ -265,6 +297,8 @@ bool Runner::garbling(nanoseconds *peerByte)
 
 int Runner::finish(int status, const std::string &why)
 {
+    if (overrun_ > 0)
+        overrunOver("");
     log_.note(why);
     std::string error;
     if (dirty_ && !save(&error)) {

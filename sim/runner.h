@@ -1,6 +1,12 @@
 // The simulator's main loop: bytes in and out of the line at line rate,
 // the controller's timers, saving the state, stopping on a signal. It
 // waits in ppoll() until the next thing is due and never spins.
+//
+// Its memory stays bounded whatever the program does: bytes that wait for
+// the line rate fill a queue of `inputLimit` bytes and what comes beyond it
+// is dropped, as a UART overruns; answers that wait for the line fill
+// `outputLimit` bytes, and while they do, the controller takes nothing
+// more (the input queue fills instead).
 #pragma once
 
 #include "controller.h"
@@ -8,6 +14,7 @@
 #include "options.h"
 #include "serial_line.h"
 
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -15,6 +22,9 @@ namespace sim {
 
 // The controller's timing for a line at `line`.
 Timing timingFor(const LineSettings &line, bool fast);
+
+constexpr std::size_t inputLimit = 4096;
+constexpr std::size_t outputLimit = 4096;
 
 class Runner {
 public:
@@ -30,6 +40,29 @@ private:
         bool garbled;
         TimePoint arrival;
     };
+    // The bytes not yet taken, in a ring of inputLimit made once: a flood
+    // costs no allocation.
+    class InputQueue {
+    public:
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        const InByte &front() const { return ring_[head_]; }
+        // Nothing when full; the caller drops and counts.
+        void push(const InByte &b)
+        {
+            if (count_ < inputLimit)
+                ring_[(head_ + count_++) % inputLimit] = b;
+        }
+        void pop()
+        {
+            head_ = (head_ + 1) % inputLimit;
+            --count_;
+        }
+
+    private:
+        std::array<InByte, inputLimit> ring_{};
+        std::size_t head_ = 0, count_ = 0;
+    };
     struct OutMessage {
         std::vector<std::uint8_t> bytes;
         std::string meaning;
@@ -40,6 +73,7 @@ private:
     };
 
     bool readLine(TimePoint now);
+    void overrunOver(const char *when);
     void deliver(TimePoint now);
     void enqueue(std::vector<Answer> answers, TimePoint base);
     std::optional<TimePoint> nextWrite() const;
@@ -59,12 +93,18 @@ private:
     ExchangeLog &log_;
     const nanoseconds byteTime_;
 
-    std::deque<InByte> input_;
+    InputQueue input_;
     TimePoint lastArrival_{};
     long received_ = 0;
     bool dropped_ = false;
+    // Bytes dropped on a full input queue since it last had room.
+    long overrun_ = 0;
 
     std::deque<OutMessage> output_;
+    std::size_t outputBytes_ = 0;
+    // The controller takes nothing while the answers fill outputLimit, and
+    // takes again once half of them are out.
+    bool holding_ = false;
     TimePoint lineFreeAt_{};
     bool waitWritable_ = false;
 

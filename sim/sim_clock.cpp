@@ -30,15 +30,15 @@ bool leap(int y)
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-int daysInMonth(int y, int m)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && leap(y) ? 29 : days[m - 1];
-}
-
 const char *const weekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 }   // namespace
+
+int daysInMonth(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : days[month - 1];
+}
 
 int CivilTime::weekday() const
 {
@@ -112,42 +112,6 @@ ClockReply clockReply(const CivilTime &t)
     r[6] = static_cast<std::uint8_t>(t.weekday());
     r[7] = sumOf(r.data(), r.data() + 7);
     return r;
-}
-
-std::optional<CivilTime> clockFromFrame(const Frame &frame, std::string &problem)
-{
-    const std::uint8_t sum = sumOf(frame.data() + 1, frame.data() + 8);
-    if (frame[8] != sum) {
-        char text[64];
-        std::snprintf(text, sizeof text, "checksum %02X, should be %02X", frame[8], sum);
-        problem = text;
-        return std::nullopt;
-    }
-    const char *const names[] = {"minute", "hour", "day", "month", "century", "year", "weekday"};
-    int v[7];
-    for (int i = 0; i < 7; ++i) {
-        const auto digits = fromBcd(frame[1 + i]);
-        if (!digits) {
-            problem = std::string(names[i]) + " is not BCD";
-            return std::nullopt;
-        }
-        v[i] = *digits;
-    }
-    CivilTime t;
-    t.minute = v[0];
-    t.hour = v[1];
-    t.day = v[2];
-    t.month = v[3];
-    t.year = v[4] * 100 + v[5];
-    if (t.minute > 59 || t.hour > 23 || t.month < 1 || t.month > 12 || t.day < 1 ||
-        t.day > daysInMonth(t.year, t.month) || v[6] > 6) {
-        problem = "no such date or time";
-        return std::nullopt;
-    }
-    // The weekday follows from the date; the frame's own is only checked.
-    if (v[6] != t.weekday())
-        problem = "its weekday " + std::to_string(v[6]) + " is not the date's; the date wins";
-    return t;
 }
 
 }   // namespace sim

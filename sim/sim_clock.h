@@ -1,12 +1,11 @@
 // The controller's clock: the host's local time plus an offset that a
-// clock frame sets, and its two forms on the line.
+// clock frame sets, and the reply it gives when asked.
 #pragma once
 
 #include "controller_state.h"
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace sim {
@@ -32,7 +31,7 @@ CivilTime controllerTime(std::int64_t offset);
 using ClockReply = std::array<std::uint8_t, 8>;
 ClockReply clockReply(const CivilTime &t);
 
-// The time a clock frame sets (its seconds 0), or why it sets none.
-std::optional<CivilTime> clockFromFrame(const Frame &frame, std::string &problem);
+// Month 1-12.
+int daysInMonth(int year, int month);
 
 }   // namespace sim

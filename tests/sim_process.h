@@ -138,6 +138,7 @@ public:
     }
 
     const std::string &pty() const { return pty_; }
+    pid_t pid() const { return pid_; }
 
     std::string log() const { return readFile(logPath()); }
 

@@ -397,6 +397,7 @@ TEST_F(SimTest, StoresProgramFramesAndRepliesWithTheirBytes)
     Bytes damaged = programFrame(4);
     damaged[17] ^= 1;
     EXPECT_TRUE(sendFrame(port, damaged, 1, 300ms).empty());
+    EXPECT_EQ(port.exchange({0x0D}, 1), Bytes{0x0D});   // after a refusal only a synchronisation counts
     EXPECT_EQ(port.exchange({request(5)}, 8), Bytes(8, 0));
 }
 
@@ -408,7 +409,7 @@ TEST_F(SimTest, TellsResentSynchronisationsFromFramesThatBeginLikeThem)
         SCOPED_TRACE(index);
         Bytes tail = slot3Tail;
         tail[7] = std::uint8_t(tail[7] + index);   // a distinct checksum-true program per slot
-        tail[6] = std::uint8_t(tail[6] + index);
+        tail[1] = std::uint8_t(tail[1] + index);
         EXPECT_EQ(sendFrame(port, programFrame(index, tail)), Bytes{0xFE});
         EXPECT_EQ(port.exchange({request(index + 1)}, 8), tail);
     }
