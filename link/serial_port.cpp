@@ -395,7 +395,20 @@ int sync(int sync_byte, int valasz)
     if (RS_fd >= 0)
         tcflush(RS_fd, TCIFLUSH);
     rsout(sync_byte);
+    // The resend timer runs from this synchronisation's own first byte: a
+    // count left by the one before would resend at once, and the second
+    // answer would be taken for what follows it.
+    count = 0;
+    tickRest = 0;
     tickLast = nowNs();
+    // Bytes that are not the answer neither end a receive's wait nor count
+    // as a time-out, so on a line that keeps sending them the time they take
+    // is added up instead: once it and the time-outs come to the length of
+    // the 15 receive limits (with the resend before each), the
+    // synchronisation has timed out as on a silent line.
+    const long long window = RS_RECEIVE_MS * 1000000LL + byteNs;
+    const long long limit = syncTimeouts * window;
+    long long since = nowNs(), noise = 0;
     int timeouts = 0;
     int result;
     for (;;) {
@@ -413,12 +426,19 @@ int sync(int sync_byte, int valasz)
             result = COM_USER_BREAK;
             break;
         }
+        const long long now = nowNs();
+        if (r == COM_TIMEOUT)
+            ++timeouts;
+        else
+            noise += now - since;
+        since = now;
+        if (timeouts == syncTimeouts || timeouts * window + noise >= limit) {
+            result = COM_TIMEOUT;
+            break;
+        }
         if (r == COM_TIMEOUT) {
-            if (++timeouts == syncTimeouts) {
-                result = COM_TIMEOUT;
-                break;
-            }
             rsout(sync_byte);
+            since = nowNs();
         }
     }
     tickAdvance();

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,18 @@ double msSince(Clock::time_point t)
 }
 
 const double tickMs = 54.925494;
+
+// Until cond holds, for at most ms.
+bool waitFor(const std::function<bool()> &cond, int ms = 10000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!cond()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 struct SerialLine : ::testing::Test {
     Pty pty;
@@ -301,35 +314,43 @@ TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
     EXPECT_LE(count, 18);
 }
 
-TEST_F(SerialLine, TickCountCarriesOverIntoTheNextSync)
+TEST_F(SerialLine, TickCountLeftByAnEarlierSyncDoesNotResendAtOnce)
 {
-    // The last sync left count at 10: the first resend by the ticks comes 9
-    // ticks on, right after the time-out resend of that pass. Without the
-    // carry-over it would take 19 ticks, after the eighth byte.
-    count = 10;
-    Controller c(pty, [this](unsigned char, std::size_t i) {
-        if (i == 7)
+    // However far the last synchronisation counted, this one's resend timer
+    // starts with its own byte: answered at once, it sent that byte alone.
+    count = 30;
+    Controller c(pty, [this](unsigned char b, std::size_t) {
+        if (b == 0x01)
             pty.put({0x01});
     });
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A marker after it: once that has arrived, so has everything before it.
+    EXPECT_EQ(rsout(0x55), 0);
+    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
     c.stop();
-    const std::vector<double> at = c.times();
-    ASSERT_EQ(at.size(), 8u);
-    int pairs = 0;
-    for (std::size_t j = 1; j < at.size(); ++j)
-        if (at[j] - at[j - 1] < 40) {
-            ++pairs;
-            // The part of a tick not yet counted carries over too: 8 to 9 ticks.
-            EXPECT_GE(at[j], 8 * tickMs) << "byte " << j;
-            EXPECT_LT(at[j], 9 * tickMs + RS_RECEIVE_MS + 100) << "byte " << j;
-        }
-    EXPECT_EQ(pairs, 1);
-    EXPECT_LE(count, 6);
-    // Between synchronisations nothing counts.
-    const short left = count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(count, left);
+    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01, 0x55}));
+    EXPECT_LE(count, 18);
+}
+
+TEST_F(SerialLine, EachOfThreeHundredSyncsInARowSendsItsByteOnce)
+{
+    // At 1200 bit/s the 300 take some three seconds, three times the resend
+    // period: a timer that ran on from one synchronisation into the next
+    // would resend at the start of some, and the second answer would then
+    // stand for the acknowledgement of the frame behind it.
+    open(1, 1, 0);
+    Controller c(pty, [this](unsigned char b, std::size_t) {
+        if (b == 0x01)
+            pty.put({0x01});
+    });
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(sync(0x01, 0x01), 0) << "synchronisation " << i;
+    EXPECT_EQ(rsout(0x55), 0);
+    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
+    c.stop();
+    std::vector<unsigned char> want(300, 0x01);
+    want.push_back(0x55);
+    EXPECT_EQ(c.bytes(), want);
 }
 
 TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
@@ -394,6 +415,7 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
     // The holder's line still works.
     EXPECT_EQ(rsout(0x21), 0);
     EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x21});
+    // Where the holder cannot be found, the plain reason.
     char text[512];
     LineError busy{};
     busy.fault = LineFault::busy;

@@ -38,10 +38,10 @@ extern const unsigned char formats[6];
 extern short RS_sebes;    // speed index, row of baud
 extern short RS_format;   // format index, entry of formats
 extern short RS_port;     // port index 0..3 (COM1..COM4) as last given to port()
-extern short count;       // timer ticks (about 18.2 a second), counted only while sync runs
+extern short count;       // timer ticks (about 18.2 a second) since the sync running sent its first byte
 
 // In place of the UART's base address: the open device of the selected
-// port (-1 while there is none) and its path.
+// port (-1 while there is none) and its path (kept once it is let go).
 extern int RS_fd;
 extern char RS_device[PATH_MAX];
 
@@ -68,15 +68,18 @@ int rsin();
 int rsstat();
 // Sends sync_byte until valasz comes back: 0, COM_USER_BREAK, or COM_TIMEOUT
 // on the 15th receive that timed out. Resends after each time-out and each
-// time count passes 18.
+// time count passes 18, count starting at 0 with the first byte. On a line
+// that keeps sending other bytes, each receive limit that passes without
+// the answer counts as a time-out, so that a synchronisation always ends.
+// Uses the line held: a device that went away is not opened again here.
 int sync(int sync_byte, int valasz);
 void breakon();
 void breakoff();
 // A 500 ms break on the line.
 void rsbreak();
 
-// Closes the device. The program never needs it; a test or a second run in
-// one process does.
+// Closes the device, as rsrelease does; for a test or a second run in one
+// process.
 void rsclose();
 
 // Why the line cannot be used, for the operator.
