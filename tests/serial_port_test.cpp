@@ -424,6 +424,97 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
     EXPECT_NE(std::string(text).find("Egy másik program használja."_cp), std::string::npos);
 }
 
+TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
+{
+    ASSERT_GE(RS_fd, 0);
+    char comm[32] = "";
+    if (std::FILE *f = std::fopen("/proc/self/comm", "r")) {
+        if (std::fgets(comm, sizeof comm, f))
+            comm[std::strcspn(comm, "\n")] = '\0';
+        std::fclose(f);
+    }
+    const std::string holder = std::string(comm) + " (PID " + std::to_string(getpid()) + ").";
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        close(RS_fd);
+        RS_fd = -1;
+        setmodem();
+        char text[512];
+        lineErrorText(rs_error(), 1, text, sizeof text);
+        ssize_t w = write(report[1], text, std::strlen(text));
+        (void)w;
+        _exit(rs_error().fault == LineFault::busy ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_NE(text.find("Egy másik program használja:\n\x03"_cp + holder), std::string::npos) << text;
+}
+
+TEST_F(SerialLine, LineLetGoIsTakenAgainByTheNextOperation)
+{
+    // Released, the line is free for any program, this one included (a
+    // device left in exclusive mode would refuse everyone but root).
+    Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        rsrelease();
+        EXPECT_EQ(RS_fd, -1);
+        int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        close(fd);
+        ASSERT_TRUE(rsacquire()) << rs_error().device;
+        EXPECT_EQ(sync(0x0D, 0x0D), 0);
+    }
+    // Held, it is taken once: a second acquisition keeps the same device.
+    const int fd = RS_fd;
+    EXPECT_TRUE(rsacquire());
+    EXPECT_EQ(RS_fd, fd);
+}
+
+TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
+{
+    // The device reached through a link, as a simulator started again on
+    // the same --link path or an adapter under its by-id name.
+    char tmpl[] = "/tmp/ora-link-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string link = std::string(tmpl) + "/com2";
+    ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
+    setComDevices("", link);
+    ASSERT_TRUE(rsacquire());
+    pty.closeMaster();
+    // Its successor behind the same name.
+    Pty next;
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    ASSERT_EQ(symlink(next.slave.c_str(), link.c_str()), 0);
+    Controller c(next, [&next](unsigned char b, std::size_t) { next.put({b}); });
+    rs_take_failure();
+    ASSERT_TRUE(rsacquire());
+    EXPECT_EQ(sync(0x0D, 0x0D), 0);
+    EXPECT_FALSE(rs_take_failure());
+    c.stop();
+    // Hung up with nothing behind the name: a line that cannot be used.
+    next.closeMaster();
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    EXPECT_FALSE(rsacquire());
+    EXPECT_EQ(rs_error().fault, LineFault::missing);
+    EXPECT_TRUE(rs_unusable());
+    EXPECT_TRUE(rs_take_failure());
+    rmdir(tmpl);
+}
+
+
+
 struct Unusable {
     const char *what;
     std::string device;
@@ -448,44 +539,48 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
         EXPECT_EQ(rs_error().fault, u.fault);
         EXPECT_EQ(std::string(rs_error().device), u.device);
         EXPECT_FALSE(rs_take_failure());
+        EXPECT_TRUE(rs_unusable());
+        // An operation that needs it is told, and nothing waits.
         auto t = Clock::now();
+        EXPECT_FALSE(rsacquire());
         EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
         EXPECT_LT(msSince(t), RS_RECEIVE_MS);
         EXPECT_TRUE(rs_take_failure());
+        EXPECT_TRUE(rs_unusable());
     }
     unlink(tmpl);
-    // Plugged in later: the next synchronisation takes it.
+    // Plugged in later: a synchronisation alone does not take it (that
+    // would hide a line lost in the middle of an operation); the next
+    // operation does.
     setComDevices("", pty.slave);
     Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
+    EXPECT_TRUE(rs_take_failure());
+    ASSERT_TRUE(rsacquire());
     EXPECT_EQ(sync(0x0D, 0x0D), 0);
     EXPECT_EQ(rs_error().fault, LineFault::none);
+    EXPECT_FALSE(rs_unusable());
     EXPECT_FALSE(rs_take_failure());
 }
 
-TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
+// The driver's opening of the line as user nobody: its fault and the
+// operator's text for it.
+std::pair<LineFault, std::string> openAsNobody()
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to open the line as another user";
-    rsclose();
-    ASSERT_EQ(chmod(pty.slave.c_str(), 0660), 0);
-    struct stat st;
-    ASSERT_EQ(stat(pty.slave.c_str(), &st), 0);
-    group *g = getgrgid(st.st_gid);
-    ASSERT_NE(g, nullptr);
-    const std::string groupName = g->gr_name;
     int report[2];
-    ASSERT_EQ(pipe(report), 0);
+    if (pipe(report) != 0)
+        return {LineFault::other, "pipe"};
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
+            _exit(100);
         setmodem();
         char text[512];
         lineErrorText(rs_error(), 1, text, sizeof text);
         ssize_t w = write(report[1], text, std::strlen(text));
         (void)w;
-        _exit(rs_error().fault == LineFault::denied ? 0 : 1);
+        _exit(int(rs_error().fault));
     }
     close(report[1]);
     std::string text;
@@ -494,12 +589,50 @@ TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
         text.append(buf, std::size_t(n));
     close(report[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-    EXPECT_NE(text.find("\"" + groupName + "\""), std::string::npos) << text;
-    EXPECT_NE(text.find("Nincs jogosultság"_cp), std::string::npos) << text;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100)
+        return {LineFault::other, "could not become another user"};
+    return {LineFault(WEXITSTATUS(status)), text};
+}
+
+TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to open the line as another user";
+    rsclose();
+    // A group of the system's that is not root's, for the usual serial device.
+    const group *g = getgrnam("dialout");
+    if (!g)
+        g = getgrnam("tty");
+    ASSERT_NE(g, nullptr);
+    const std::string groupName = g->gr_name;
+    const gid_t gid = g->gr_gid;
+    struct Case {
+        const char *what;
+        gid_t group;
+        mode_t mode;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {"the group may use it", gid, 0660,
+         {"Nincs jogosultság az eszköz használatára."_cp, "A(z) \"" + groupName + "\" csoport tagjai használhatják."_cp},
+         {}},
+        // Joining group root would make the user root in all but name.
+        {"root's alone", 0, 0600,
+         {"Az eszközt csak a root használhatja."_cp, "Hozzáférés udev-szabállyal: GROUP=\"dialout\"."_cp},
+         {"\"root\""}},
+        {"root's group", 0, 0660, {"Az eszközt csak a root használhatja."_cp, "udev"}, {"\"root\""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chown(pty.slave.c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod(pty.slave.c_str(), c.mode), 0);
+        const auto [fault, text] = openAsNobody();
+        EXPECT_EQ(fault, LineFault::denied) << text;
+        for (const std::string &want : c.says)
+            EXPECT_NE(text.find(want), std::string::npos) << text;
+        for (const std::string &not_ : c.never)
+            EXPECT_EQ(text.find(not_), std::string::npos) << text;
+    }
 }
 
 TEST(ComPorts, DevicesFromTheEnvironmentOrTheSerialPorts)
