@@ -3,9 +3,6 @@
 #include <poll.h>
 #include <time.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "line_options.h"
 #include "link/com_ports.h"
 #include "link/line_error.h"
