@@ -22,6 +22,7 @@
 #include "data/list_dialog.h"
 #include "link/mikro_dialog.h"
 #include "link/serial_config.h"
+#include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 
 namespace {
@@ -210,4 +211,7 @@ void TMyApp::mikrokontrol()
         destroy(mikroDlg);
     }
     mikroDlg = nullptr;
+    // Held since the dialog's first operation; free for other programs
+    // (a cron job setting the clock) while the operator does other things.
+    rsrelease();
 }

@@ -5,12 +5,13 @@ namespace {
 constexpr KapcsoloLeiras list_kapcsolok[] = {{"--csv", false}};
 // The line settings, over those of hom.cfg.
 constexpr KapcsoloLeiras clock_kapcsolok[] = {
-    {"--port", true}, {"--speed", true}, {"--format", true}, {"--set", false}};
-constexpr KapcsoloLeiras send_kapcsolok[] = {
-    {"--port", true}, {"--speed", true}, {"--format", true}, {"--verify", false}, {"--yes", false}};
-constexpr KapcsoloLeiras fetch_kapcsolok[] = {{"--port", true}, {"--speed", true}, {"--format", true}};
+    {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--set", false}};
+constexpr KapcsoloLeiras send_kapcsolok[] = {{"--port", true},    {"--speed", true},   {"--format", true},
+                                             {"--wait", true},    {"--verify", false}, {"--yes", false}};
+constexpr KapcsoloLeiras fetch_kapcsolok[] = {
+    {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}};
 constexpr KapcsoloLeiras seeprom_kapcsolok[] = {
-    {"--port", true}, {"--speed", true}, {"--format", true}, {"--yes", false}};
+    {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--yes", false}};
 
 constexpr Parancs tabla[] = {
     {"list", list_kapcsolok, 0, 1, parancs_list},

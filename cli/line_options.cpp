@@ -45,6 +45,21 @@ std::optional<int> formatum_index(std::string_view s)
     return std::nullopt;
 }
 
+std::optional<int> waitSeconds(std::string_view s)
+{
+    if (s.empty() || s.size() > 5)
+        return std::nullopt;
+    int n = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n > 86400)
+        return std::nullopt;
+    return n;
+}
+
 std::string port_nev(int index)
 {
     return index >= 0 && index < 4 ? "COM" + std::to_string(index + 1) : "?";

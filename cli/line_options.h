@@ -11,6 +11,9 @@ std::optional<int> port_index(std::string_view s);      // "COM2", "com2", "2"
 std::optional<int> sebesseg_index(std::string_view s);  // "4800"
 std::optional<int> formatum_index(std::string_view s);  // "8E2" (data bits, parity N/E/O, stop bits)
 
+// The value of --wait: whole seconds, 0 to 86400 (a day).
+std::optional<int> waitSeconds(std::string_view s);
+
 // For messages: "COM2", "4800", "8E2"; "?" outside the tables.
 std::string port_nev(int index);
 std::string sebesseg_nev(int index);

@@ -1,5 +1,7 @@
 #include "line_setup.h"
 
+#include <poll.h>
+#include <time.h>
 
 #include "line_options.h"
 #include "link/com_ports.h"
@@ -39,6 +41,14 @@ bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
         }
         v.formatum = *i;
     }
+    if (const std::string *s = a.ertek("--wait")) {
+        const auto i = waitSeconds(*s);
+        if (!i) {
+            hasznalati_hiba(("érvénytelen várakozási idő: " + *s + " (másodperc, 0-86400)").c_str());
+            return false;
+        }
+        v.waitSeconds = *i;
+    }
     return true;
 }
 
@@ -50,9 +60,16 @@ std::string vonal_leirasa(const Vonal &v)
 
 namespace {
 
+long long nowMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
 // The controller dialog's text for it, on one line, and where the command
-// line lets the technician put it right.
-void eszkoz_hiba(const Vonal &v, const LineError &e)
+// line lets the technician put it right; `more` ends the line.
+void eszkoz_hiba(const Vonal &v, const LineError &e, const std::string &more = "")
 {
     char szoveg[512];
     lineErrorText(e, v.port, szoveg, sizeof szoveg);
@@ -66,7 +83,7 @@ void eszkoz_hiba(const Vonal &v, const LineError &e)
     std::string tanacs;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
         tanacs = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
-    hibauzenet("%s%s", utf8(sor).c_str(), tanacs.c_str());
+    hibauzenet("%s%s%s", utf8(sor).c_str(), tanacs.c_str(), more.c_str());
 }
 
 } // namespace
@@ -77,9 +94,29 @@ bool vonal_megnyitasa(const Vonal &v)
     port(v.port);
     sebes(v.sebesseg);
     setmodem();
+    if (rs_error().fault == LineFault::busy && v.waitSeconds > 0) {
+        // "...: ora (PID 1234)." where the holder is known.
+        const LineErrorReason r = lineErrorReason(rs_error());
+        const std::string holder = r.lines > 1 ? std::string(": ") + r.line[1] : ".";
+        hibauzenet("%s: egy másik program használja%s Várakozás legfeljebb %d másodpercig, amíg felszabadul...",
+                   vonal_leirasa(v).c_str(), holder.c_str(), v.waitSeconds);
+        // The holder's lock goes when it lets the line go or ends; looked
+        // for five times a second, asleep in between.
+        const long long deadline = nowMs() + v.waitSeconds * 1000LL;
+        for (long long left; rs_error().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
+            poll(nullptr, 0, int(left < 200 ? left : 200));
+            setmodem();
+        }
+        if (rs_error().fault == LineFault::busy) {
+            eszkoz_hiba(v, rs_error(),
+                        " " + std::to_string(v.waitSeconds) + " másodperc várakozás után sem szabadult fel.");
+            return false;
+        }
+    }
     if (rs_error().fault == LineFault::none)
         return true;
-    eszkoz_hiba(v, rs_error());
+    eszkoz_hiba(v, rs_error(),
+                rs_error().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
     return false;
 }
 

@@ -11,14 +11,17 @@ struct Vonal {
     int port = 1;
     int sebesseg = 3;
     int formatum = 3;
+    int waitSeconds = 0;   // --wait: how long a line another program holds is waited for
 };
 
 // Fills v. A value the option does not know is a usage error: the message is
 // on standard error and the result is false.
 bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v);
 
-// Selects and programs the port. False, with one line on standard error that
-// says what to check, when the device cannot be used.
+// Selects and programs the port, and holds it for the command. A line that
+// another program holds is waited for up to v.waitSeconds, saying so on
+// standard error. False, with one line on standard error that says what to
+// check, when the device cannot be used.
 bool vonal_megnyitasa(const Vonal &v);
 
 // "COM2 (/dev/ttyS1, 4800 bit/s, 8E2)".

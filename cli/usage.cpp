@@ -33,6 +33,7 @@ void sugo_kiirasa()
         "  --speed BAUD        sebesség: 600, 1200, 2400, 4800 vagy 9600\n"
         "  --format FORMA      keret: 8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2\n"
         "                      (adatbit, paritás: nincs/páros/páratlan, stopbit)\n"
+        "  --wait MÁSODPERC    ennyi ideig vár, ha a vonalat más program használja\n"
         "  --yes               igen a kérdésre, amit a program feltenne (send, seeprom)\n"
         "\n"
         "  -h, --help          ez a leírás\n"

@@ -19,6 +19,9 @@ ora_eredmeny sync_eredmeny(int s)
 
 ora_eredmeny ora_olvasas(unsigned char *puffer)
 {
+    // A line that cannot be used gets no synchronisation: rs_unusable() tells it.
+    if (!rsacquire())
+        return ora_eredmeny::idotullepes;
     dos::delay(50);
     const int s = sync(ORA_OLVAS_SYNC, ORA_OLVAS_VALASZ);
     if (s != 0)
@@ -32,6 +35,8 @@ ora_eredmeny ora_olvasas(unsigned char *puffer)
 ora_eredmeny ora_beallitas(unsigned char *puffer, const ora_adat &t)
 {
     ora_keret(puffer, t);
+    if (!rsacquire())
+        return ora_eredmeny::idotullepes;
     const int s = sync(KERET_SYNC, KERET_VALASZ);
     if (s != 0)
         return sync_eredmeny(s);

@@ -6,43 +6,66 @@
 #include <cstdio>
 #include <cstring>
 
+LineErrorReason lineErrorReason(const LineError &e)
+{
+    LineErrorReason r{};
+    auto line = [&r](const char *a, const char *b = "", const char *c = "") {
+        std::snprintf(r.line[r.lines], sizeof r.line[r.lines], "%s%s%s", a, b, c);
+        ++r.lines;
+    };
+    switch (e.fault) {
+    case LineFault::missing:
+        line("Az eszköz nem található."_cp);
+        break;
+    case LineFault::denied:
+        if (e.groupMayUse) {
+            line("Nincs jogosultság az eszköz használatára."_cp);
+            line("A(z) \"", e.group, "\" csoport tagjai használhatják."_cp);
+        } else if (e.owner[0]) {
+            // Joining the device's group would not help, or would make the
+            // user root in all but name: access comes from a udev rule.
+            if (std::strcmp(e.owner, "root") == 0)
+                line("Az eszközt csak a root használhatja."_cp);
+            else
+                line("Az eszközt csak \"", e.owner, "\" használhatja."_cp);
+            line("Hozzáférés udev-szabállyal: GROUP=\"dialout\"."_cp);
+        } else {
+            line("Nincs jogosultság az eszköz használatára."_cp);
+        }
+        break;
+    case LineFault::busy:
+        if (e.holder[0] && e.holderPid > 0) {
+            char who[64];
+            std::snprintf(who, sizeof who, "%s (PID %d).", e.holder, e.holderPid);
+            line("Egy másik program használja:"_cp);
+            line(who);
+        } else {
+            line("Egy másik program használja."_cp);
+        }
+        break;
+    case LineFault::notSerial:
+        line("Ez az eszköz nem soros vonal."_cp);
+        break;
+    case LineFault::refused:
+        line("Az eszköz nem fogadta el a beállításokat."_cp);
+        break;
+    case LineFault::lost:
+        line("A vonal megszakadt, az eszköz eltűnt."_cp);
+        break;
+    default:
+        line("Az eszköz nem nyitható meg ("_cp, e.error ? std::strerror(e.error) : "?", ").");
+        break;
+    }
+    return r;
+}
+
 void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n)
 {
     if (!n)
         return;
-    char reason[256];
-    const char *fixed = nullptr;   // the reasons that need no detail
-    switch (e.fault) {
-    case LineFault::missing:
-        fixed = "\x03" "Az eszköz nem található."_cp;
-        break;
-    case LineFault::denied:
-        std::snprintf(reason, sizeof reason, "%s%s%s",
-                      "\x03" "Nincs jogosultság az eszköz használatára.\n"
-                      "\x03" "A felhasználónak a(z) \""_cp,
-                      e.group[0] ? e.group : "?", "\" csoport tagjának kell lennie."_cp);
-        break;
-    case LineFault::busy:
-        fixed = "\x03" "Egy másik program használja."_cp;
-        break;
-    case LineFault::notSerial:
-        fixed = "\x03" "Ez az eszköz nem soros vonal."_cp;
-        break;
-    case LineFault::refused:
-        fixed = "\x03" "Az eszköz nem fogadta el a beállításokat."_cp;
-        break;
-    case LineFault::lost:
-        fixed = "\x03" "A vonal megszakadt, az eszköz eltűnt."_cp;
-        break;
-    default:
-        std::snprintf(reason, sizeof reason, "%s%s)", "\x03" "Az eszköz nem nyitható meg ("_cp,
-                      e.error ? std::strerror(e.error) : "?");
-        break;
-    }
-    if (fixed)
-        std::snprintf(reason, sizeof reason, "%s", fixed);
+    const LineErrorReason r = lineErrorReason(e);
     if (portIndex < 0 || portIndex > 3)
         portIndex = 1;
-    std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n%s", "\x03" "A soros port nem használható:"_cp,
-                  portIndex + 1, e.device, reason);
+    std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n\x03%s%s%s", "\x03" "A soros port nem használható:"_cp,
+                  portIndex + 1, e.device, r.line[0], r.lines > 1 ? "\n\x03" : "", r.lines > 1 ? r.line[1] : "");
 }

@@ -25,7 +25,9 @@ mikroDialog *mikroDialog::running = nullptr;
 
 namespace {
 
-// Runs one controller operation; a line it found unusable is explained after it.
+// Runs one controller operation, which takes the line if it is not held; a
+// line it found unusable or lost is explained after it, unless the
+// operation has shown why already.
 void runOperation(mikroDialog *dialog, int (*operation)())
 {
     rs_take_failure();
@@ -76,8 +78,12 @@ void mikroDialog::handleEvent(TEvent &event)
             runOperation(this, write_prog);
             break;
         case cmKonfig:
-            if (runConfigDialog())
+            // The settings are tried on the device and stay there; the line
+            // is free again until an operation takes it.
+            if (runConfigDialog()) {
                 saveConfig();
+                rsrelease();
+            }
             break;
         case cmSEEPROM:
             runOperation(this, write_seeprom);

@@ -23,7 +23,8 @@ void keret_ki(const unsigned char *keret)
 }
 
 // The driver closes a device that went away; waiting on it would only
-// run out every time-out of the exchange.
+// run out every time-out of the exchange, and nothing opens it again before
+// the next operation.
 bool vonal_elveszett()
 {
     return RS_fd < 0;
@@ -40,6 +41,9 @@ atvitel_vege sync_vege(int s)
 
 int kapcsolat_felvetel()
 {
+    // A line that cannot be used gets no synchronisation: rs_unusable() tells it.
+    if (!rsacquire())
+        return COM_TIMEOUT;
     return sync(KAPCSOLAT_SYNC, KAPCSOLAT_VALASZ);
 }
 

@@ -120,6 +120,8 @@ void loadSerialConfig()
     RS_format = short(ConfigData->formatIndex);
     port(ConfigData->portIndex);
     setmodem();
+    // Programmed now, but held only while an operation uses it.
+    rsrelease();
 }
 
 void applySerialConfig(const TConfigData &c)

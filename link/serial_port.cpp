@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -75,31 +76,107 @@ void sleepUntil(long long when)
     }
 }
 
+// Who holds an advisory lock on the device: /proc/locks gives the process
+// of each lock with the file's filesystem device and inode, which any user
+// may read; /proc/PID/comm the program's name.
+void findHolder(const char *device)
+{
+    struct stat st;
+    if (stat(device, &st) != 0)
+        return;
+    std::FILE *f = std::fopen("/proc/locks", "re");
+    if (!f)
+        return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        char kind[16];
+        int pid;
+        unsigned maj, min;
+        unsigned long inode;
+        // "1: FLOCK  ADVISORY  WRITE 2101 00:1e:7 0 EOF"; a waiter's line has "->" for its kind.
+        if (std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%lu", kind, &pid, &maj, &min, &inode) != 5)
+            continue;
+        if (std::strcmp(kind, "FLOCK") != 0 || pid <= 0 || maj != major(st.st_dev) ||
+            min != minor(st.st_dev) || inode != st.st_ino)
+            continue;
+        char path[64], name[32] = "";
+        std::snprintf(path, sizeof path, "/proc/%d/comm", pid);
+        if (std::FILE *c = std::fopen(path, "re")) {
+            if (!std::fgets(name, sizeof name, c))
+                name[0] = '\0';
+            std::fclose(c);
+        }
+        // The name is the program's to choose: only plain characters pass.
+        std::size_t n = 0;
+        for (const char *p = name; *p && *p != '\n' && n + 1 < sizeof lastError.holder; ++p)
+            lastError.holder[n++] = *p >= ' ' && *p < 0x7F ? *p : '?';
+        lastError.holder[n] = '\0';
+        if (n) {
+            lastError.holderPid = pid;
+            break;
+        }
+    }
+    std::fclose(f);
+}
+
+// Whose the device is, for advice on a permission problem.
+void findOwner(const char *device)
+{
+    struct stat st;
+    if (stat(device, &st) != 0)
+        return;
+    char buf[4096];
+    group gr, *g = nullptr;
+    if (getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &g) == 0 && g)
+        std::snprintf(lastError.group, sizeof lastError.group, "%s", g->gr_name);
+    else
+        std::snprintf(lastError.group, sizeof lastError.group, "%u", unsigned(st.st_gid));
+    passwd pw, *u = nullptr;
+    if (getpwuid_r(st.st_uid, &pw, buf, sizeof buf, &u) == 0 && u)
+        std::snprintf(lastError.owner, sizeof lastError.owner, "%s", u->pw_name);
+    else
+        std::snprintf(lastError.owner, sizeof lastError.owner, "%u", unsigned(st.st_uid));
+    // Joining the group helps only where the group may read and write, and
+    // never where the group is root's own.
+    lastError.groupMayUse = st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+}
+
 void setError(LineFault fault, int err, const char *device)
 {
     lastError.fault = fault;
     lastError.error = err;
     std::snprintf(lastError.device, sizeof lastError.device, "%s", device);
     lastError.group[0] = '\0';
-    if (fault != LineFault::denied)
-        return;
-    struct stat st;
-    if (stat(device, &st) != 0)
-        return;
-    group gr, *found = nullptr;
-    char buf[4096];
-    if (getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &found) == 0 && found)
-        std::snprintf(lastError.group, sizeof lastError.group, "%s", found->gr_name);
-    else
-        std::snprintf(lastError.group, sizeof lastError.group, "%u", unsigned(st.st_gid));
+    lastError.owner[0] = '\0';
+    lastError.groupMayUse = false;
+    lastError.holder[0] = '\0';
+    lastError.holderPid = 0;
+    if (fault == LineFault::denied)
+        findOwner(device);
+    else if (fault == LineFault::busy)
+        findHolder(device);
 }
 
+// RS_device keeps the path: the device last programmed.
 void closeDevice()
 {
     if (RS_fd >= 0)
         close(RS_fd);
     RS_fd = -1;
-    RS_device[0] = '\0';
+}
+
+// A device held that can no longer serve: hung up (unplugged, the other end
+// of a pseudo-terminal closed), or its path gone or now naming another
+// device (an adapter plugged in again, a simulator started anew on a link).
+bool stale()
+{
+    pollfd p{RS_fd, POLLIN | POLLOUT, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        return true;
+    struct stat held, named;
+    if (fstat(RS_fd, &held) != 0 || stat(RS_device, &named) != 0)
+        return true;
+    return held.st_rdev != named.st_rdev;
 }
 
 // The device went away under us (unplugged, the other end of a
@@ -152,14 +229,15 @@ bool openDevice(const char *device)
         setError(LineFault::notSerial, ENOTTY, device);
         return false;
     }
-    // Two programs on one line would take each other's answers.
+    // Two programs on one line would take each other's answers. The lock
+    // ends with the holder however it ends; the device's exclusive mode
+    // would outlast it and shut out every later user but root.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         close(fd);
         setError(e == EWOULDBLOCK ? LineFault::busy : LineFault::other, e, device);
         return false;
     }
-    ioctl(fd, TIOCEXCL);
     RS_fd = fd;
     std::snprintf(RS_device, sizeof RS_device, "%s", device);
     lineFreeNs = 0;
@@ -303,7 +381,7 @@ int format(int x)
 void setmodem()
 {
     const char *device = comDevice(RS_port >= 0 && RS_port < comPortCount ? RS_port : defaultPort);
-    if (RS_fd >= 0 && std::strcmp(device, RS_device) != 0)
+    if (RS_fd >= 0 && (std::strcmp(device, RS_device) != 0 || stale()))
         closeDevice();
     if (RS_fd < 0 && !openDevice(device))
         return;
@@ -389,13 +467,23 @@ int rsstat()
 
 int sync(int sync_byte, int valasz)
 {
-    // A device plugged in since it was last programmed is taken now.
-    if (RS_fd < 0)
-        setmodem();
     if (RS_fd >= 0)
         tcflush(RS_fd, TCIFLUSH);
     rsout(sync_byte);
+    // The resend timer runs from this synchronisation's own first byte: a
+    // count left by the one before would resend at once, and the second
+    // answer would be taken for what follows it.
+    count = 0;
+    tickRest = 0;
     tickLast = nowNs();
+    // Bytes that are not the answer neither end a receive's wait nor count
+    // as a time-out, so on a line that keeps sending them the time they take
+    // is added up instead: once it and the time-outs come to the length of
+    // the 15 receive limits (with the resend before each), the
+    // synchronisation has timed out as on a silent line.
+    const long long window = RS_RECEIVE_MS * 1000000LL + byteNs;
+    const long long limit = syncTimeouts * window;
+    long long since = nowNs(), noise = 0;
     int timeouts = 0;
     int result;
     for (;;) {
@@ -413,12 +501,19 @@ int sync(int sync_byte, int valasz)
             result = COM_USER_BREAK;
             break;
         }
+        const long long now = nowNs();
+        if (r == COM_TIMEOUT)
+            ++timeouts;
+        else
+            noise += now - since;
+        since = now;
+        if (timeouts == syncTimeouts || timeouts * window + noise >= limit) {
+            result = COM_TIMEOUT;
+            break;
+        }
         if (r == COM_TIMEOUT) {
-            if (++timeouts == syncTimeouts) {
-                result = COM_TIMEOUT;
-                break;
-            }
             rsout(sync_byte);
+            since = nowNs();
         }
     }
     tickAdvance();
@@ -445,9 +540,31 @@ void rsbreak()
     sleepUntil(nowNs() + 10 * 1000000LL);
 }
 
+bool rsacquire()
+{
+    if (RS_fd >= 0 && stale())
+        closeDevice();
+    if (RS_fd < 0)
+        setmodem();
+    if (RS_fd >= 0)
+        return true;
+    failedInUse = true;
+    return false;
+}
+
+void rsrelease()
+{
+    closeDevice();
+}
+
 void rsclose()
 {
     closeDevice();
+}
+
+bool rs_unusable()
+{
+    return RS_fd < 0 && lastError.fault != LineFault::none && lastError.fault != LineFault::lost;
 }
 
 const LineError &rs_error()

@@ -10,6 +10,7 @@
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
 #include "link/info_view.h"
+#include "link/line_error.h"
 #include "link/mikro_dialog.h"
 #include "link/pc_time.h"
 #include "link/program_transfer.h"
@@ -66,6 +67,12 @@ bool oraSyncHiba(ora_eredmeny e)
         hibaDoboz("\x03 Kezelői leállítás !!!"_cp);
         return true;
     case ora_eredmeny::idotullepes:
+        // Nothing was sent on a line that could not be used: why, in place of the time-out.
+        if (rs_unusable()) {
+            rs_take_failure();
+            tellLineError();
+            return true;
+        }
         hibaDoboz("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
         return true;
     default:
@@ -104,6 +111,9 @@ public:
         if (kezelo) {
             billentyuEldob();
             kiir(26, 2, 2, "Felhasználói megállítás"_cp);
+        } else if (rs_unusable()) {
+            rs_take_failure();
+            lineError();
         } else {
             kiir(27, 2, 2, "Timeout !!!");
             kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
@@ -134,6 +144,25 @@ public:
     }
 
 private:
+    // A line that could not be used: the port and its device, then why,
+    // each line centred in the 48 columns inside the frame.
+    void lineError()
+    {
+        const int inside = 48;
+        cls();
+        std::string port = "COM" + std::to_string((RS_port >= 0 && RS_port < 4 ? RS_port : 1) + 1) + ": ";
+        std::string device = rs_error().device;
+        const std::size_t room = inside - 2 - port.size();
+        if (device.size() > room)
+            device = "..." + device.substr(device.size() - (room - 3));
+        const LineErrorReason r = lineErrorReason(rs_error());
+        const std::string rows[3] = {port + device, r.line[0], r.lines > 1 ? r.line[1] : ""};
+        for (int y = 0; y < 3; ++y) {
+            const int len = int(rows[y].size());
+            kiir(1 + (len < inside ? (inside - len) / 2 : 0), y + 1, 2, rows[y].c_str());
+        }
+    }
+
     TInfoView *w;
 };
 

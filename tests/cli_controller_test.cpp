@@ -3,16 +3,23 @@
 // exit status and the line on standard error, the files they leave, what
 // reached the line.
 #include "cli_runner.h"
+#include "serial_line_fixture.h"
 #include "sim_process.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+#include <sys/inotify.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -211,6 +218,10 @@ TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
         {{"clock", "--verify"}, "clock: ismeretlen kapcsoló: --verify"},
         {{"send", "missing.dat", "--yes"}, "missing.dat: nem lehet megnyitni: No such file or directory"},
         {{"fetch", "no/such/folder/x.dat"}, "no/such/folder/x.dat: nem menthető"},
+        {{"clock", "--wait", "soon"}, "érvénytelen várakozási idő: soon (másodperc, 0-86400)"},
+        {{"seeprom", "--yes", "--wait=-1"}, "érvénytelen várakozási idő: -1"},
+        {{"send", "--wait", "86401", "x.dat"}, "érvénytelen várakozási idő: 86401"},
+        {{"list", "--wait", "5"}, "list: ismeretlen kapcsoló: --wait"},
     };
     for (auto &c : cases) {
         Outcome r = ora(c.args);
@@ -356,6 +367,193 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         sim.stop();
     }
+}
+
+TEST_F(CliController, ClockTenTimesInARowOnOneSimulator)
+{
+    // Each run takes the line and lets it go with the process; the
+    // simulator's end stays open all along, and nothing of a run before
+    // keeps the next one out, whoever the user is.
+    startSim();
+    for (int i = 0; i < 10; ++i) {
+        Outcome r = ora({"clock", i % 2 ? "--set" : "--port=COM2"});
+        EXPECT_EQ(r.status, 0) << "run " << i << ": " << r.err;
+    }
+}
+
+// The test's own process holding a line, as a program that has it open would.
+class LineHolder {
+public:
+    explicit LineHolder(const std::string &device)
+    {
+        fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LineHolder() { release(); }
+    bool holds() const { return fd_ >= 0; }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // "name (PID n)." as the program names the holder.
+    static std::string named()
+    {
+        char comm[32] = "";
+        if (std::FILE *f = std::fopen("/proc/self/comm", "r")) {
+            if (std::fgets(comm, sizeof comm, f))
+                comm[std::strcspn(comm, "\n")] = '\0';
+            std::fclose(f);
+        }
+        return std::string(comm) + " (PID " + std::to_string(getpid()) + ").";
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(CliController, BusyLineNamesItsHolderAndWaitGivesUpWhenItStaysBusy)
+{
+    startSim();
+    LineHolder holder(sim.pty());
+    ASSERT_TRUE(holder.holds());
+    Outcome busy = ora({"clock", "--set"});
+    EXPECT_EQ(busy.status, 2);
+    EXPECT_EQ(lineCount(busy.err), 1) << busy.err;
+    EXPECT_NE(busy.err.find("COM2: " + sim.pty() + " Egy másik program használja: " + LineHolder::named()),
+              std::string::npos)
+        << busy.err;
+    EXPECT_NE(busy.err.find("Megvárható a --wait MÁSODPERC kapcsolóval."), std::string::npos) << busy.err;
+
+    Outcome waited = ora({"clock", "--wait", "1"});
+    EXPECT_EQ(waited.status, 2);
+    EXPECT_EQ(lineCount(waited.err), 2) << waited.err;
+    EXPECT_NE(waited.err.find("ora: COM2 (" + sim.pty() + ", 4800 bit/s, 8E2): egy másik program használja: " +
+                              LineHolder::named() + " Várakozás legfeljebb 1 másodpercig, amíg felszabadul..."),
+              std::string::npos)
+        << waited.err;
+    EXPECT_NE(waited.err.find("1 másodperc várakozás után sem szabadult fel."), std::string::npos) << waited.err;
+    EXPECT_EQ(framesReceived(), 0) << sim.log();
+}
+
+TEST_F(CliController, WaitTakesTheLineOnceItsHolderLetsItGo)
+{
+    startSim();
+    LineHolder holder(sim.pty());
+    ASSERT_TRUE(holder.holds());
+    // The holder lets go once the command has found the line busy and
+    // tried it again while waiting: two openings of the device.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, sim.pty().c_str(), IN_OPEN), 0);
+    std::atomic<int> opened{0};
+    std::thread letGo([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (opened < 2 && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{watch, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            alignas(inotify_event) char buf[4096];
+            const ssize_t n = read(watch, buf, sizeof buf);
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + i);
+                opened += (e->mask & IN_OPEN) != 0;
+                i += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        holder.release();
+    });
+    Outcome r = ora({"clock", "--wait", "60"});
+    letGo.join();
+    close(watch);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(opened, 2);
+    EXPECT_NE(r.err.find("Várakozás legfeljebb 60 másodpercig"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("\\d{4}-\\d\\d-\\d\\d \\S+ \\d\\d:\\d\\d\n"))) << r.out;
+}
+
+TEST_F(CliController, ClockOnALineFloodedWithNoiseEndsWithNoAnswer)
+{
+    // The other end sends zeros as fast as the line takes them and never
+    // answers: the synchronisation must still end.
+    Pty line;
+    ASSERT_FALSE(line.slave.empty());
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        const std::vector<unsigned char> zeros(4096, 0x00);
+        while (!stop) {
+            pollfd p{line.master, POLLOUT | POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            if (p.revents & POLLIN) {
+                unsigned char buf[256];
+                (void)!read(line.master, buf, sizeof buf);   // what the program sends
+            }
+            if (p.revents & POLLOUT)
+                line.put(zeros);
+        }
+    });
+    clirun::Options o = clirun::inDir(dir.path());
+    o.env = {{"ORA_COM2", line.slave}};
+    o.timeoutMs = 60000;   // far beyond the synchronisation's bound
+    Outcome r = clirun::runOra({"clock"}, o);
+    stop = true;
+    flood.join();
+    EXPECT_FALSE(r.timedOut) << "still running after a minute";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("a vezérlő nem válaszol: COM2"), std::string::npos) << r.err;
+}
+
+TEST_F(CliController, SendAtSixHundredBitsDeliversEveryFrameAsTheFileGivesIt)
+{
+    // At line pace, 50 synchronisations add up to several times the
+    // resend period; the slots with index 1, 11 and 13 have frames that
+    // begin with the synchronisation bytes 0x01, 0x0B and 0x0D.
+    std::map<int, Record> slots = {{3, slot3}};
+    for (int n : {2, 7, 12, 14, 31, 50}) {
+        Record r = slot7;
+        r[0] = static_cast<unsigned char>(n);
+        slots[n] = r;
+    }
+    clirun::writeFile(file("mine.dat"), programFile(slots));
+    // Without --fast: the simulator paces its end at 600 bit/s too.
+    ASSERT_EQ(sim.start({"--speed", "600", "--format", "8N1"}), "");
+    Outcome r = ora({"send", "--yes", "--speed", "600", "--format", "8N1", "mine.dat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Hiba"), std::string::npos) << r.err;
+
+    // Every frame, and only these, as the file's record with the slot index
+    // first, 0xFF for the empty day and a fresh checksum.
+    std::vector<std::string> want;
+    const std::string f = programFile(slots);
+    for (int i = 0; i < 50; ++i) {
+        unsigned char b[18];
+        std::memcpy(b, f.data() + 10 + i * 18, 18);
+        b[0] = static_cast<unsigned char>(i);
+        if (b[1] == 8)
+            b[1] = 0xFF;
+        unsigned sum = 0;
+        for (int j = 10; j < 17; ++j)
+            sum += b[j];
+        b[17] = static_cast<unsigned char>(sum);
+        std::string h;
+        for (int j = 0; j < 18; ++j) {
+            char x[4];
+            std::snprintf(x, sizeof x, j ? " %02X" : "%02X", b[j]);
+            h += x;
+        }
+        want.push_back(h);
+    }
+    // Between them one synchronisation each, sent once.
+    std::vector<std::string> frames, syncs;
+    for (const std::string &rx : sim.received())
+        (rx.size() > 2 ? frames : syncs).push_back(rx);
+    EXPECT_EQ(frames, want) << sim.log();
+    EXPECT_EQ(syncs.size(), 51u) << sim.log();
 }
 
 TEST_F(CliController, OnATerminalItAsksAndDrawsABar)

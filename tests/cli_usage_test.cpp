@@ -19,7 +19,7 @@ TEST(CliUsage, HelpNamesEveryCommandAndOption)
         EXPECT_TRUE(r.err.empty()) << r.err;
         for (const char *word : {"Használat: ora", "list [FÁJL]", "--csv", "diff FÁJL1 FÁJL2", "clock", "--set",
                                  "send FÁJL", "--verify", "fetch FÁJL", "seeprom", "--port COMn", "--speed BAUD",
-                                 "--format FORMA", "--yes", "--version", "ORA_COM1", "Kilépési kód"})
+                                 "--format FORMA", "--wait MÁSODPERC", "--yes", "--version", "ORA_COM1", "Kilépési kód"})
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     // After a command word too, as with any Linux tool.

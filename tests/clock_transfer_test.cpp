@@ -123,6 +123,62 @@ TEST_F(ClockTransfer, NoControllerAnswers)
         EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << f;
 }
 
+TEST_F(ClockTransfer, LineThatCannotBeUsedIsOneBoxSayingWhy)
+{
+    // In place of the time-out box, not after it.
+    struct Case {
+        const char *device, *why;
+    } cases[] = {
+        {"/nonexistent/ttyUSB7", "Az eszköz nem található."},
+        {"/dev/null", "Ez az eszköz nem soros vonal."},
+    };
+    for (const Case &c : cases) {
+        for (ushort command : {cmOratolt, cmOraallit}) {
+            SCOPED_TRACE(std::string(c.device) + (command == cmOratolt ? " read" : " set"));
+            setenv("ORA_COM2", c.device, 1);
+            port(1);
+            const size_t box = answerBox();
+            run(command);
+            const Snapshot &s = seen(box);
+            EXPECT_TRUE(s.shows("Hiba !")) << s.text();
+            EXPECT_TRUE(s.shows("A soros port nem használható:")) << s.text();
+            EXPECT_TRUE(s.shows(std::string("COM2: ") + c.device)) << s.text();
+            EXPECT_TRUE(s.shows(c.why)) << s.text();
+            EXPECT_FALSE(s.shows("Timeout")) << s.text();
+            EXPECT_FALSE(rs_take_failure()) << "told once";
+        }
+    }
+}
+
+TEST_F(ClockTransfer, SimulatorStartedAgainOnTheSameLinkServesTheVeryNextOperation)
+{
+    // The line is held between operations while the dialog is open; the
+    // simulator behind its link goes away and comes back on a new
+    // pseudo-terminal, as an adapter unplugged and plugged in again.
+    const std::string link = dir.file("com2");
+    const std::vector<std::string> switches = {"--link", link, "--speed", "9600", "--format", "8N1"};
+    ASSERT_EQ(sim.start(switches), "");
+    setenv("ORA_COM2", link.c_str(), 1);
+    port(1);
+    sebes(4);
+    format(0);
+    setmodem();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 0) {
+            sim.stop();
+            ASSERT_EQ(sim.start(switches), "");
+        }
+        for (ushort command : {cmOratolt, cmOraallit}) {
+            const size_t box = answerBox();
+            run(command);
+            EXPECT_TRUE(seen(box).shows("Rendben")) << seen(box).text();
+            EXPECT_FALSE(seen(box).shows("Hiba")) << seen(box).text();
+        }
+        EXPECT_GE(RS_fd, 0);
+    }
+}
+
 TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
 {
     startSim({"--mute"});

@@ -1,6 +1,6 @@
 // The controller dialog in the program, by keyboard on the headless screen:
-// its layout and focus, the arrow keys, what its commands leave behind; the
-// box that names an unusable line; the progress window.
+// its layout and focus, the arrow keys, what its commands leave behind, when
+// it holds the line; the box that names an unusable line; the progress window.
 #define Uses_TButton
 #define Uses_TDeskTop
 #define Uses_TProgram
@@ -14,6 +14,11 @@
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 #include "program_fixture.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -106,6 +111,54 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     EXPECT_EQ(initAfter[0], 1);
     EXPECT_EQ(initAfter[1], 1);
     EXPECT_EQ(slot7[rec::sbenap], 3);
+    rsclose();
+}
+
+TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen)
+{
+    // Whether the program holds COM2, and whether another program (a cron
+    // job setting the clock) could take it.
+    std::vector<std::string> seen;
+    auto look = [&](const char *when) {
+        d->then([&, when] {
+            int fd = ::open(com[1]->slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+            if (fd >= 0)
+                close(fd);
+            seen.push_back(std::string(when) + (RS_fd >= 0 ? ": held" : ": not held") +
+                           (free ? ", free" : ", taken"));
+        });
+    };
+    // An operation on COM2, where nothing answers, stopped by a key; the
+    // key stays for the stop box, which then needs its own.
+    auto operation = [&](const char *when) {
+        d->key(kbAltD);
+        look(when);   // at the synchronisation's first keyboard test
+        d->key('x').key(kbEnter);
+    };
+    start();
+    look("started");
+    d->key(kbF6);
+    look("dialog open");
+    operation("operation");
+    look("after the operation");
+    d->key(kbAltS).key(kbEnter);   // the settings, OK
+    look("after the settings");
+    operation("second operation");
+    d->key(kbEsc);
+    look("dialog closed");
+    quit();
+    EXPECT_EQ(run(), 0);
+    const std::vector<std::string> want = {
+        "started: not held, free",           "dialog open: not held, free",
+        "operation: held, taken",            "after the operation: held, taken",
+        "after the settings: not held, free", "second operation: held, taken",
+        "dialog closed: not held, free",
+    };
+    EXPECT_EQ(seen, want);
+    // The settings stay as programmed.
+    EXPECT_EQ(std::string(RS_device), com[1]->slave);
+    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B4800));
     rsclose();
 }
 

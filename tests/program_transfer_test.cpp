@@ -211,6 +211,37 @@ TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)
         EXPECT_TRUE(onlyBytes(f, {"0D"})) << f;
 }
 
+TEST_F(ProgramTransfer, LineThatCannotBeUsedIsExplainedInTheWindow)
+{
+    // In place of the time-out and its hint, the port, its device and why;
+    // nothing else is shown after the window.
+    struct Case {
+        ushort command;
+        const char *device, *why;
+    } cases[] = {
+        {cmDatatolt, "/dev/null", "Ez az eszköz nem soros vonal."},
+        {cmDataallit, "/nonexistent/ttyUSB7", "Az eszköz nem található."},
+        {cmSEEPROM, "/dev/null", "Ez az eszköz nem soros vonal."},
+    };
+    putSlot(slot3());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.device);
+        setenv("ORA_COM2", c.device, 1);
+        port(1);
+        if (c.command != cmDatatolt)
+            answerBox();   // the question first
+        const size_t w = answerWindow(c.why);
+        run(c.command);
+        const Snapshot &s = seen(w);
+        EXPECT_TRUE(s.shows(std::string("COM2: ") + c.device)) << s.text();
+        EXPECT_FALSE(s.shows("Timeout")) << s.text();
+        EXPECT_FALSE(s.shows("Ellenőrizze")) << s.text();
+        EXPECT_EQ(dialog->infoView, nullptr);
+        EXPECT_FALSE(rs_take_failure()) << "told once, in the window";
+    }
+    EXPECT_EQ(serData(3), slot3());
+}
+
 TEST_F(ProgramTransfer, KeyDuringTheConnectionIsAUserStop)
 {
     startSim({"--mute"});

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,18 @@ double msSince(Clock::time_point t)
 }
 
 const double tickMs = 54.925494;
+
+// Until cond holds, for at most ms.
+bool waitFor(const std::function<bool()> &cond, int ms = 10000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!cond()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 struct SerialLine : ::testing::Test {
     Pty pty;
@@ -301,35 +314,43 @@ TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
     EXPECT_LE(count, 18);
 }
 
-TEST_F(SerialLine, TickCountCarriesOverIntoTheNextSync)
+TEST_F(SerialLine, TickCountLeftByAnEarlierSyncDoesNotResendAtOnce)
 {
-    // The last sync left count at 10: the first resend by the ticks comes 9
-    // ticks on, right after the time-out resend of that pass. Without the
-    // carry-over it would take 19 ticks, after the eighth byte.
-    count = 10;
-    Controller c(pty, [this](unsigned char, std::size_t i) {
-        if (i == 7)
+    // However far the last synchronisation counted, this one's resend timer
+    // starts with its own byte: answered at once, it sent that byte alone.
+    count = 30;
+    Controller c(pty, [this](unsigned char b, std::size_t) {
+        if (b == 0x01)
             pty.put({0x01});
     });
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A marker after it: once that has arrived, so has everything before it.
+    EXPECT_EQ(rsout(0x55), 0);
+    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
     c.stop();
-    const std::vector<double> at = c.times();
-    ASSERT_EQ(at.size(), 8u);
-    int pairs = 0;
-    for (std::size_t j = 1; j < at.size(); ++j)
-        if (at[j] - at[j - 1] < 40) {
-            ++pairs;
-            // The part of a tick not yet counted carries over too: 8 to 9 ticks.
-            EXPECT_GE(at[j], 8 * tickMs) << "byte " << j;
-            EXPECT_LT(at[j], 9 * tickMs + RS_RECEIVE_MS + 100) << "byte " << j;
-        }
-    EXPECT_EQ(pairs, 1);
-    EXPECT_LE(count, 6);
-    // Between synchronisations nothing counts.
-    const short left = count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(count, left);
+    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01, 0x55}));
+    EXPECT_LE(count, 18);
+}
+
+TEST_F(SerialLine, EachOfThreeHundredSyncsInARowSendsItsByteOnce)
+{
+    // At 1200 bit/s the 300 take some three seconds, three times the resend
+    // period: a timer that ran on from one synchronisation into the next
+    // would resend at the start of some, and the second answer would then
+    // stand for the acknowledgement of the frame behind it.
+    open(1, 1, 0);
+    Controller c(pty, [this](unsigned char b, std::size_t) {
+        if (b == 0x01)
+            pty.put({0x01});
+    });
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(sync(0x01, 0x01), 0) << "synchronisation " << i;
+    EXPECT_EQ(rsout(0x55), 0);
+    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
+    c.stop();
+    std::vector<unsigned char> want(300, 0x01);
+    want.push_back(0x55);
+    EXPECT_EQ(c.bytes(), want);
 }
 
 TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
@@ -394,6 +415,7 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
     // The holder's line still works.
     EXPECT_EQ(rsout(0x21), 0);
     EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x21});
+    // Where the holder cannot be found, the plain reason.
     char text[512];
     LineError busy{};
     busy.fault = LineFault::busy;
@@ -401,6 +423,97 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
     lineErrorText(busy, 1, text, sizeof text);
     EXPECT_NE(std::string(text).find("Egy másik program használja."_cp), std::string::npos);
 }
+
+TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
+{
+    ASSERT_GE(RS_fd, 0);
+    char comm[32] = "";
+    if (std::FILE *f = std::fopen("/proc/self/comm", "r")) {
+        if (std::fgets(comm, sizeof comm, f))
+            comm[std::strcspn(comm, "\n")] = '\0';
+        std::fclose(f);
+    }
+    const std::string holder = std::string(comm) + " (PID " + std::to_string(getpid()) + ").";
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(report[0]);
+        close(RS_fd);
+        RS_fd = -1;
+        setmodem();
+        char text[512];
+        lineErrorText(rs_error(), 1, text, sizeof text);
+        ssize_t w = write(report[1], text, std::strlen(text));
+        (void)w;
+        _exit(rs_error().fault == LineFault::busy ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+        text.append(buf, std::size_t(n));
+    close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_NE(text.find("Egy másik program használja:\n\x03"_cp + holder), std::string::npos) << text;
+}
+
+TEST_F(SerialLine, LineLetGoIsTakenAgainByTheNextOperation)
+{
+    // Released, the line is free for any program, this one included (a
+    // device left in exclusive mode would refuse everyone but root).
+    Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        rsrelease();
+        EXPECT_EQ(RS_fd, -1);
+        int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+        close(fd);
+        ASSERT_TRUE(rsacquire()) << rs_error().device;
+        EXPECT_EQ(sync(0x0D, 0x0D), 0);
+    }
+    // Held, it is taken once: a second acquisition keeps the same device.
+    const int fd = RS_fd;
+    EXPECT_TRUE(rsacquire());
+    EXPECT_EQ(RS_fd, fd);
+}
+
+TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
+{
+    // The device reached through a link, as a simulator started again on
+    // the same --link path or an adapter under its by-id name.
+    char tmpl[] = "/tmp/ora-link-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string link = std::string(tmpl) + "/com2";
+    ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
+    setComDevices("", link);
+    ASSERT_TRUE(rsacquire());
+    pty.closeMaster();
+    // Its successor behind the same name.
+    Pty next;
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    ASSERT_EQ(symlink(next.slave.c_str(), link.c_str()), 0);
+    Controller c(next, [&next](unsigned char b, std::size_t) { next.put({b}); });
+    rs_take_failure();
+    ASSERT_TRUE(rsacquire());
+    EXPECT_EQ(sync(0x0D, 0x0D), 0);
+    EXPECT_FALSE(rs_take_failure());
+    c.stop();
+    // Hung up with nothing behind the name: a line that cannot be used.
+    next.closeMaster();
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    EXPECT_FALSE(rsacquire());
+    EXPECT_EQ(rs_error().fault, LineFault::missing);
+    EXPECT_TRUE(rs_unusable());
+    EXPECT_TRUE(rs_take_failure());
+    rmdir(tmpl);
+}
+
+
 
 struct Unusable {
     const char *what;
@@ -426,44 +539,48 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
         EXPECT_EQ(rs_error().fault, u.fault);
         EXPECT_EQ(std::string(rs_error().device), u.device);
         EXPECT_FALSE(rs_take_failure());
+        EXPECT_TRUE(rs_unusable());
+        // An operation that needs it is told, and nothing waits.
         auto t = Clock::now();
+        EXPECT_FALSE(rsacquire());
         EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
         EXPECT_LT(msSince(t), RS_RECEIVE_MS);
         EXPECT_TRUE(rs_take_failure());
+        EXPECT_TRUE(rs_unusable());
     }
     unlink(tmpl);
-    // Plugged in later: the next synchronisation takes it.
+    // Plugged in later: a synchronisation alone does not take it (that
+    // would hide a line lost in the middle of an operation); the next
+    // operation does.
     setComDevices("", pty.slave);
     Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
+    EXPECT_TRUE(rs_take_failure());
+    ASSERT_TRUE(rsacquire());
     EXPECT_EQ(sync(0x0D, 0x0D), 0);
     EXPECT_EQ(rs_error().fault, LineFault::none);
+    EXPECT_FALSE(rs_unusable());
     EXPECT_FALSE(rs_take_failure());
 }
 
-TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
+// The driver's opening of the line as user nobody: its fault and the
+// operator's text for it.
+std::pair<LineFault, std::string> openAsNobody()
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to open the line as another user";
-    rsclose();
-    ASSERT_EQ(chmod(pty.slave.c_str(), 0660), 0);
-    struct stat st;
-    ASSERT_EQ(stat(pty.slave.c_str(), &st), 0);
-    group *g = getgrgid(st.st_gid);
-    ASSERT_NE(g, nullptr);
-    const std::string groupName = g->gr_name;
     int report[2];
-    ASSERT_EQ(pipe(report), 0);
+    if (pipe(report) != 0)
+        return {LineFault::other, "pipe"};
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
         if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(2);
+            _exit(100);
         setmodem();
         char text[512];
         lineErrorText(rs_error(), 1, text, sizeof text);
         ssize_t w = write(report[1], text, std::strlen(text));
         (void)w;
-        _exit(rs_error().fault == LineFault::denied ? 0 : 1);
+        _exit(int(rs_error().fault));
     }
     close(report[1]);
     std::string text;
@@ -472,12 +589,50 @@ TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
         text.append(buf, std::size_t(n));
     close(report[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
-    EXPECT_NE(text.find("\"" + groupName + "\""), std::string::npos) << text;
-    EXPECT_NE(text.find("Nincs jogosultság"_cp), std::string::npos) << text;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100)
+        return {LineFault::other, "could not become another user"};
+    return {LineFault(WEXITSTATUS(status)), text};
+}
+
+TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to open the line as another user";
+    rsclose();
+    // A group of the system's that is not root's, for the usual serial device.
+    const group *g = getgrnam("dialout");
+    if (!g)
+        g = getgrnam("tty");
+    ASSERT_NE(g, nullptr);
+    const std::string groupName = g->gr_name;
+    const gid_t gid = g->gr_gid;
+    struct Case {
+        const char *what;
+        gid_t group;
+        mode_t mode;
+        std::vector<std::string> says, never;
+    } cases[] = {
+        {"the group may use it", gid, 0660,
+         {"Nincs jogosultság az eszköz használatára."_cp, "A(z) \"" + groupName + "\" csoport tagjai használhatják."_cp},
+         {}},
+        // Joining group root would make the user root in all but name.
+        {"root's alone", 0, 0600,
+         {"Az eszközt csak a root használhatja."_cp, "Hozzáférés udev-szabállyal: GROUP=\"dialout\"."_cp},
+         {"\"root\""}},
+        {"root's group", 0, 0660, {"Az eszközt csak a root használhatja."_cp, "udev"}, {"\"root\""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chown(pty.slave.c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod(pty.slave.c_str(), c.mode), 0);
+        const auto [fault, text] = openAsNobody();
+        EXPECT_EQ(fault, LineFault::denied) << text;
+        for (const std::string &want : c.says)
+            EXPECT_NE(text.find(want), std::string::npos) << text;
+        for (const std::string &not_ : c.never)
+            EXPECT_EQ(text.find(not_), std::string::npos) << text;
+    }
 }
 
 TEST(ComPorts, DevicesFromTheEnvironmentOrTheSerialPorts)

@@ -37,8 +37,9 @@ enum class atvitel_vege {
     seeprom_hiba,       // SEEPROM: no echo after six offers, no write report, or a failed check
 };
 
-// The opening synchronisation of every program exchange: 0, COM_USER_BREAK
-// or COM_TIMEOUT.
+// The opening synchronisation of every program exchange, on the line it
+// takes (rsacquire): 0, COM_USER_BREAK or COM_TIMEOUT, which is also the
+// answer when there is no line to use (rs_unusable).
 int kapcsolat_felvetel();
 
 // Sends the 50 records of tabla (50 x 18 bytes) as program frames, each

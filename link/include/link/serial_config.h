@@ -28,7 +28,7 @@ TConfigData readConfigFile(const char *path);
 bool writeConfigFile(const char *path, const TConfigData &c);
 
 // Start-up: ConfigData from hom.cfg, or the defaults, and the port
-// programmed. Silent whatever happens.
+// programmed and let go again. Silent whatever happens.
 void loadSerialConfig();
 // After the settings dialog: the format, the port and the speed handed to
 // the driver in this order, and the port programmed.

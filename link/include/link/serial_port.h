@@ -7,9 +7,11 @@
 // only outside things it uses are the keyboard test and the clock.
 //
 // port, sebes and format only record a choice; setmodem opens the device
-// (or keeps the one already open) and programs it. A device that cannot be
-// used is remembered in rs_error(), and every operation then behaves as a
-// line on which nothing answers.
+// (or keeps the one already open) and programs it. The line is held only
+// while it is used: rsacquire takes it for an operation, rsrelease lets it
+// go and the settings stay. A device that cannot be used is remembered in
+// rs_error(), and every operation then behaves as a line on which nothing
+// answers.
 
 #include <climits>
 #include <termios.h>
@@ -38,10 +40,10 @@ extern const unsigned char formats[6];
 extern short RS_sebes;    // speed index, row of baud
 extern short RS_format;   // format index, entry of formats
 extern short RS_port;     // port index 0..3 (COM1..COM4) as last given to port()
-extern short count;       // timer ticks (about 18.2 a second), counted only while sync runs
+extern short count;       // timer ticks (about 18.2 a second) since the sync running sent its first byte
 
 // In place of the UART's base address: the open device of the selected
-// port (-1 while there is none) and its path.
+// port (-1 while there is none) and its path (kept once it is let go).
 extern int RS_fd;
 extern char RS_device[PATH_MAX];
 
@@ -53,11 +55,20 @@ extern termios RS_asked;
 int port(int x);     // RS_port = x; the device is opened by setmodem
 int sebes(int x);    // RS_sebes = x
 int format(int x);   // RS_format = x
-// Opens the selected port's device if it is not the one open, and programs
-// it: the speed of baud, 8 data bits, the stop bits and parity of formats,
-// raw, receiver on, modem lines ignored, DTR on, RTS off. An index outside
-// its table takes the default: COM2, 4800 bit/s, format 0x1B.
+// Opens the selected port's device if it is not the one open (or the one
+// open can no longer serve), and programs it: the speed of baud, 8 data
+// bits, the stop bits and parity of formats, raw, receiver on, modem lines
+// ignored, no hang-up on close, DTR on, RTS off. An index outside its table
+// takes the default: COM2, 4800 bit/s, format 0x1B.
 void setmodem();
+// Takes the line for an operation, before its first synchronisation: a
+// device held that has hung up or vanished is closed and opened afresh, one
+// not held is opened and programmed. False when the line cannot be used;
+// rs_error() says why and rs_take_failure() reports it.
+bool rsacquire();
+// Lets the line go: the device is closed, the settings stay for the next
+// rsacquire, and DTR stays as it was set. Another program may take it.
+void rsrelease();
 // Sends one byte; 0 sent, 1 not sent. Returns once at most the byte just
 // written is still on its way, as the UART did.
 int rsout(int c);
@@ -68,15 +79,18 @@ int rsin();
 int rsstat();
 // Sends sync_byte until valasz comes back: 0, COM_USER_BREAK, or COM_TIMEOUT
 // on the 15th receive that timed out. Resends after each time-out and each
-// time count passes 18.
+// time count passes 18, count starting at 0 with the first byte. On a line
+// that keeps sending other bytes, each receive limit that passes without
+// the answer counts as a time-out, so that a synchronisation always ends.
+// Uses the line held: a device that went away is not opened again here.
 int sync(int sync_byte, int valasz);
 void breakon();
 void breakoff();
 // A 500 ms break on the line.
 void rsbreak();
 
-// Closes the device. The program never needs it; a test or a second run in
-// one process does.
+// Closes the device, as rsrelease does; for a test or a second run in one
+// process.
 void rsclose();
 
 // Why the line cannot be used, for the operator.
@@ -86,11 +100,18 @@ struct LineError {
     int error;               // errno, 0 if none
     char device[PATH_MAX];   // the device it concerns
     char group[64];          // denied: the group that owns the device
+    char owner[64];          // denied: the user who owns it
+    bool groupMayUse;        // denied: the group (not root's) may read and write it
+    char holder[32];         // busy: the program holding it, "" when unknown
+    int holderPid;           // busy: its process id, 0 when unknown
 };
 // The last fault; LineFault::none once the line was programmed.
 const LineError &rs_error();
 // True when an operation needed the line since the last call and found it
 // unusable or lost it. Start-up and settings that fail alone do not count.
 bool rs_take_failure();
+// True when no device is held because the last attempt to open or program
+// one failed, not because the line was lost in use.
+bool rs_unusable();
 
 #endif
