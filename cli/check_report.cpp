@@ -46,12 +46,12 @@ std::string rangeWords(ValueRange r)
 std::string whoEnds(const std::vector<int> &slots, const OverlapPart &p)
 {
     if (p.firstOff == p.secondOff)
-        return "egyszerre kapcsolnak ki";
-    const bool firstEarlier = p.firstOff < p.secondOff;
+        return p.firstOff == neverOff ? "egyik sem kapcsol ki" : "egyszerre kapcsolnak ki";
+    const bool firstEarlier = p.secondOff == neverOff || (p.firstOff != neverOff && p.firstOff < p.secondOff);
     const int early = firstEarlier ? slots[0] : slots[1], late = firstEarlier ? slots[1] : slots[0];
     const int lateOff = firstEarlier ? p.secondOff : p.firstOff;
-    return "előbb " + numberWithArticle(early) + " kapcsol ki, " + numberWithArticle(late) + " csak " +
-           momentText(lateOff) + "-kor";
+    return "előbb " + numberWithArticle(early) + " kapcsol ki, " + numberWithArticle(late) +
+           (lateOff == neverOff ? " egész héten bekapcsolva marad" : " csak " + momentText(lateOff) + "-kor");
 }
 
 } // namespace

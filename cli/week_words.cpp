@@ -44,6 +44,8 @@ std::string momentText(int moment)
 
 std::string spanText(int start, int end)
 {
+    if (end - start >= weekSeconds)
+        return "egész héten";
     const int s = weekModulo(start);
     const int e = s + (end - start);
     const bool seconds = s % 60 != 0 || e % 60 != 0;

@@ -15,7 +15,8 @@ std::string clockText(int secondOfDay, bool withSeconds);
 // "szerda 14:20" (seconds where it has them).
 std::string momentText(int moment);
 
-// "szerda 14:20-16:00", "szombat 23:00-vasárnap 01:30", "hétfő 22:00-24:00".
+// "szerda 14:20-16:00", "szombat 23:00-vasárnap 01:30", "hétfő 22:00-24:00";
+// a whole week "egész héten".
 std::string spanText(int start, int end);
 
 // "a 3.", "az 1.", "az 50.": the article as the number is spoken.

@@ -14,6 +14,15 @@ bool sameProgram(const unsigned char *a, const unsigned char *b)
 // Where spans a and b (each from a joined list) are both on.
 void intersect(const WeekSpan &a, const WeekSpan &b, std::vector<OverlapPart> &parts)
 {
+    // On all week long: the overlap is the other span, whole.
+    if (a.allWeek() && b.allWeek())
+        parts.push_back({0, weekSeconds, neverOff, neverOff});
+    else if (a.allWeek())
+        parts.push_back({b.start, b.end, neverOff, b.end});
+    else if (b.allWeek())
+        parts.push_back({a.start, a.end, a.end, neverOff});
+    if (a.allWeek() || b.allWeek())
+        return;
     for (int shift : {-weekSeconds, 0, weekSeconds}) {
         const int lo = std::max(a.start, b.start + shift);
         const int hi = std::min(a.end, b.end + shift);
@@ -108,8 +117,10 @@ std::vector<Finding> checkSchedule(const unsigned char records[programszam][reko
                         intersect(sa, sb, x.parts);
                 if (x.parts.empty())
                     continue;
+                // As the week is shown: Monday first.
+                auto fromMonday = [](const OverlapPart &o) { return (o.start + weekSeconds - daySeconds) % weekSeconds; };
                 std::sort(x.parts.begin(), x.parts.end(),
-                          [](const OverlapPart &l, const OverlapPart &r) { return l.start < r.start; });
+                          [&](const OverlapPart &l, const OverlapPart &r) { return fromMonday(l) < fromMonday(r); });
                 out.push_back(x);
             }
         }

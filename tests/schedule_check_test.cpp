@@ -113,6 +113,27 @@ TEST(ScheduleCheck, EachKindInTheOrderOfKinds)
     EXPECT_EQ(lines(s), want);
 }
 
+TEST(ScheduleCheck, OverlapsMondayFirstAndWithProgramsOnAllWeek)
+{
+    Slots s{
+        program(1, 1, 0, 0, 0, 23, 0, 1, 2, 1),    // Monday 00:00 to Sunday 23:00 twice: on all week
+        program(2, 3, 8, 0, 3, 9, 0, 0, 1, 1),
+        program(3, 2, 0, 0, 1, 23, 0, 1, 2, 1),    // on all week too
+        program(4, 7, 10, 0, 7, 11, 0, 0, 1, 2),
+        program(5, 0, 10, 30, 1, 10, 30, 0, 1, 2),   // Sunday to Monday
+    };
+    const std::vector<std::string> want = {
+        "1. és 2. program: az 1. kimeneten átfedés szerda 08:00-09:00 (előbb a 2. kapcsol ki, az 1. egész héten "
+        "bekapcsolva marad)",
+        "1. és 3. program: az 1. kimeneten átfedés egész héten (egyik sem kapcsol ki)",
+        "2. és 3. program: az 1. kimeneten átfedés szerda 08:00-09:00 (előbb a 2. kapcsol ki, a 3. egész héten "
+        "bekapcsolva marad)",
+        "4. és 5. program: a 2. kimeneten átfedés hétfő 10:00-10:30 (előbb az 5. kapcsol ki, a 4. csak hétfő "
+        "11:00-kor), vasárnap 10:30-11:00 (előbb a 4. kapcsol ki, az 5. csak hétfő 10:30-kor)",
+    };
+    EXPECT_EQ(lines(s), want);
+}
+
 TEST(ScheduleCheck, RecordsLeftOutOfThePictureAreNotJudgedAsPrograms)
 {
     // Identical damaged programs, and a damaged one over a good one: only

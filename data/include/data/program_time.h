@@ -31,6 +31,8 @@ inline constexpr int weekSeconds = 7 * daySeconds;
 struct WeekSpan {
     int start;
     int end;
+
+    bool allWeek() const { return end - start >= weekSeconds; }
 };
 
 enum class SpanVerdict {

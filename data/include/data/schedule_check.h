@@ -21,12 +21,15 @@ enum class FindingKind {
 
 // One stretch of an overlap: both programs are on from start to end (the
 // WeekSpan rules). Each program's span there switches off at its own
-// moment; the earlier one ends the output.
+// moment; the earlier one ends the output. A program on all week long
+// never switches off.
+inline constexpr int neverOff = -1;
+
 struct OverlapPart {
     int start;
     int end;
-    int firstOff;    // of slots[0]'s span
-    int secondOff;   // of slots[1]'s span
+    int firstOff;    // of slots[0]'s span, or neverOff
+    int secondOff;   // of slots[1]'s span, or neverOff
 };
 
 struct Finding {
@@ -40,7 +43,7 @@ struct Finding {
     bool everyDay = false;             // DoesNothing: onMoment is a time of day, on every day
     int onMoment = 0;
     int output = 0;                    // Overlap: 1-3
-    std::vector<OverlapPart> parts;    // Overlap, by start
+    std::vector<OverlapPart> parts;    // Overlap, from Monday 00:00 on
 };
 
 // The findings for the records of slots 1-50, by kind in the order above,
