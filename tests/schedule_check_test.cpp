@@ -1,5 +1,5 @@
 // The check of 50 slots: what it finds, in the lines the command line
-// prints, and that no bytes make it fail.
+// prints, and that no bytes make it (or the week's pictures) fail.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +9,9 @@
 #include "check_report.h"
 #include "data/schedule_check.h"
 #include "schedule_fixtures.h"
+#include "week_chart.h"
+#include "week_svg.h"
+#include "xml_check.h"
 
 using namespace rec;
 
@@ -191,11 +194,27 @@ TEST(ScheduleCheck, TheArticleAsTheNumberIsSpoken)
     EXPECT_EQ(lines(s), want);
 }
 
-TEST(ScheduleCheck, AnyBytesGiveFindingsWithinBounds)
+// Columns of a UTF-8 line, colours left out.
+int columns(const std::string &line)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\x1b') {
+            while (i < line.size() && line[i] != 'm')
+                ++i;
+            continue;
+        }
+        n += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
 {
     // Random bytes, programs the editor makes, and such programs with one
     // byte damaged: the spans keep their rules, only good records are drawn,
-    // and every finding names real slots.
+    // every finding names real slots, the chart keeps to 80 columns and
+    // the SVG is well-formed.
     std::mt19937 rng(2024);
     for (int round = 0; round < 200; ++round) {
         Slots s;
@@ -244,6 +263,13 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsWithinBounds)
             const std::string line = findingLine(f);
             EXPECT_EQ(line.rfind(std::to_string(f.slots[0]) + ".", 0), 0u) << line;
         }
+        for (bool blocks : {true, false}) {
+            const std::string chart = weekChart(week, {int(rng() % 4), blocks, round % 2 == 0});
+            std::size_t a = 0;
+            for (std::size_t b; (b = chart.find('\n', a)) != std::string::npos; a = b + 1)
+                EXPECT_LE(columns(chart.substr(a, b - a)), 80) << chart.substr(a, b - a);
+        }
+        EXPECT_EQ(xmlcheck::read(weekSvg(week, int(rng() % 4))).error, "");
     }
 }
 
