@@ -13,7 +13,7 @@
 // programs the week picture draws are shown.
 
 struct WeekChartStyle {
-    int output = 0;       // 1-3: that output's rows alone; 0: all three
+    int output = 0;       // 1-3: that output's rows alone; anything else: all three
     bool blocks = true;   // block characters; false: ASCII # + | .
     bool colour = false;  // ANSI colours, one per output
 };

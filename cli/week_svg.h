@@ -11,7 +11,7 @@
 // number alone), a timing program as a thin bar with its seconds. Bars that
 // would cover each other take lanes of their own. Only the programs the week
 // picture draws are shown, and only those that drive an output.
-// output 1-3 shows that output alone, 0 all three.
+// output 1-3 shows that output alone, anything else all three.
 std::string weekSvg(const WeekSchedule &week, int output);
 
 // Text for XML content or an attribute value: & < > " ' escaped.
