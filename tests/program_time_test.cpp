@@ -234,9 +234,9 @@ TEST(ProgramTime, JoinedSpansCoverWhatTheirPartsCover)
     EXPECT_EQ(joined[1].start, W - 50);
     EXPECT_EQ(joined[1].end, W + 300);
 
-    auto on = [W](int t) {
-        const int u = t % W;
-        return (u >= 5000 && u < 6000) || u >= W - 50 || u < 300;
+    auto on = [](int t) {
+        const int u = t % weekSeconds;
+        return (u >= 5000 && u < 6000) || u >= weekSeconds - 50 || u < 300;
     };
     for (int from : {0, 90, 150, 299, 5990, W - 60, W - 1, W + 250}) {
         int want = 0;
