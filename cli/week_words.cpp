@@ -59,9 +59,26 @@ std::string spanText(int start, int end)
     return text;
 }
 
+namespace {
+
+// Whether n spoken begins with a vowel: egy, öt, ötven, ötszáz, ezer.
+bool spokenWithVowel(int n)
+{
+    if (n >= 1000) {
+        while (n >= 1000)
+            n /= 1000;
+        return n == 1 || spokenWithVowel(n);   // ezer, ötezer, ötvenezer
+    }
+    if (n >= 100)
+        return n / 100 == 5;
+    if (n >= 10)
+        return n / 10 == 5;
+    return n == 1 || n == 5;
+}
+
+} // namespace
+
 std::string numberWithArticle(int n)
 {
-    // egy, öt, ötven... begin with a vowel.
-    const bool vowel = n == 1 || n == 5 || (n >= 50 && n <= 59);
-    return std::string(vowel ? "az " : "a ") + std::to_string(n) + ".";
+    return std::string(spokenWithVowel(n) ? "az " : "a ") + std::to_string(n) + ".";
 }

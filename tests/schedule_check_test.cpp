@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check_report.h"
+#include "week_words.h"
 #include "data/schedule_check.h"
 #include "schedule_fixtures.h"
 #include "week_chart.h"
@@ -192,6 +193,15 @@ TEST(ScheduleCheck, TheArticleAsTheNumberIsSpoken)
         "09:30-kor)",
     };
     EXPECT_EQ(lines(s), want);
+
+    struct {
+        int n;
+        const char *words;
+    } spoken[] = {{1, "az 1."}, {2, "a 2."}, {5, "az 5."}, {10, "a 10."}, {15, "a 15."}, {50, "az 50."},
+                  {59, "az 59."}, {60, "a 60."}, {100, "a 100."}, {555, "az 555."}, {1000, "az 1000."},
+                  {2005, "a 2005."}, {5000, "az 5000."}, {0, "a 0."}};
+    for (auto &c : spoken)
+        EXPECT_EQ(numberWithArticle(c.n), c.words);
 }
 
 // Columns of a UTF-8 line, colours left out.
