@@ -27,6 +27,16 @@ std::string vagott(std::string_view s)
     return std::string(s.substr(eleje, vege - eleje + 1));
 }
 
+// Bytes 2-9 of the default record of an empty slot.
+bool isDefaultEmpty(const unsigned char *r)
+{
+    static const unsigned char alap[] = {0, 0, 0, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 8; ++i)
+        if (r[sbeora + i] != alap[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string csv_fejlec()
@@ -58,22 +68,26 @@ std::string csv_sor(int sorszam, const unsigned char *r)
     };
 
     mezo(utf8(nap_szoveg(r[sbenap])));
-    if (r[sbenap] == 8) {
-        // An empty slot has nothing but its controller bytes.
+    if (r[sbenap] == 8 && isDefaultEmpty(r)) {
+        // The default empty slot has nothing but its controller bytes.
         for (int i = 0; i < 7; ++i)
             mezo("");
     } else {
+        // An empty slot that holds other bytes (one cleared in the editor
+        // keeps the times, repeat and outputs it had) shows them too, so
+        // that the rows give every byte back.
         mezo(ido(r[sbeora], r[sbeperc]));
         mezo(utf8(nap_szoveg(r[skinap])));
         mezo(ido(r[skiora], r[skiperc]));
         // A timed program read back from the controller has its seconds in
         // the controller bytes; one made in the editor has them in sismet too.
-        const unsigned mp = (r[sstatus] & STATUS_IDOZIT) ? r[stimer] : unsigned(r[sismet] >> 2);
+        const unsigned mp = (r[sbenap] != 8 && (r[sstatus] & STATUS_IDOZIT)) ? r[stimer] : unsigned(r[sismet] >> 2);
         mezo(std::to_string(mp));
         mezo(vagott(utf8(ismetles_szoveg(r[sismet] & 3))));
         mezo(std::to_string(r[sismetno]));
+        // Bits 3-7 name no output; written as 4-8 they are not lost.
         std::string kimenetek;
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 8; ++k)
             if (r[skapcs] & (1 << k)) {
                 if (!kimenetek.empty())
                     kimenetek.push_back(' ');

@@ -1,0 +1,126 @@
+#include "data/valid_ranges.h"
+
+#include <cstring>
+
+#include "data/checksum.h"
+#include "data/derive.h"
+
+namespace {
+
+constexpr RecordField fieldOrder[] = {
+    RecordField::SlotNumber, RecordField::OnDay,      RecordField::OnHour,        RecordField::OnMinute,
+    RecordField::OffDay,     RecordField::OffHour,    RecordField::OffMinute,     RecordField::RepeatType,
+    RecordField::TimingSeconds, RecordField::RepeatCount, RecordField::Outputs,
+};
+
+} // namespace
+
+unsigned ProgramFields::value(RecordField f) const
+{
+    switch (f) {
+    case RecordField::SlotNumber: return slot;
+    case RecordField::OnDay: return onDay;
+    case RecordField::OnHour: return onHour;
+    case RecordField::OnMinute: return onMinute;
+    case RecordField::OffDay: return offDay;
+    case RecordField::OffHour: return offHour;
+    case RecordField::OffMinute: return offMinute;
+    case RecordField::RepeatType: return repeatType;
+    case RecordField::TimingSeconds: return timingSeconds;
+    case RecordField::RepeatCount: return repeatCount;
+    case RecordField::Outputs: return outputs;
+    }
+    return 0;
+}
+
+ProgramFields fieldsOf(const unsigned char *r)
+{
+    ProgramFields f;
+    f.slot = r[rec::sno];
+    f.onDay = r[rec::sbenap];
+    f.onHour = r[rec::sbeora];
+    f.onMinute = r[rec::sbeperc];
+    f.offDay = r[rec::skinap];
+    f.offHour = r[rec::skiora];
+    f.offMinute = r[rec::skiperc];
+    f.repeatType = r[rec::sismet] & 0x03u;
+    f.timingSeconds = unsigned(r[rec::sismet]) >> 2;
+    f.repeatCount = r[rec::sismetno];
+    f.outputs = r[rec::skapcs];
+    return f;
+}
+
+void storeFields(const ProgramFields &f, unsigned char *r)
+{
+    auto b = [](unsigned v) { return static_cast<unsigned char>(v & 0xFFu); };
+    r[rec::sno] = b(f.slot);
+    r[rec::sbenap] = b(f.onDay);
+    r[rec::sbeora] = b(f.onHour);
+    r[rec::sbeperc] = b(f.onMinute);
+    r[rec::skinap] = b(f.offDay);
+    r[rec::skiora] = b(f.offHour);
+    r[rec::skiperc] = b(f.offMinute);
+    r[rec::sismet] = b((f.timingSeconds << 2) | (f.repeatType & 0x03u));
+    r[rec::sismetno] = b(f.repeatCount);
+    r[rec::skapcs] = b(f.outputs);
+}
+
+ValueRange allowedRange(RecordField f, const ProgramFields &p, int slot)
+{
+    switch (f) {
+    case RecordField::SlotNumber: {
+        const unsigned s = slot > 0 ? unsigned(slot) : 0;
+        return {s, s};
+    }
+    case RecordField::OnDay: return valid::onDay;
+    case RecordField::OnHour:
+    case RecordField::OffHour: return valid::hour;
+    case RecordField::OnMinute:
+    case RecordField::OffMinute: return valid::minute;
+    case RecordField::OffDay: return p.onDay == valid::everyDay ? valid::everyDayOffDay : valid::offDay;
+    case RecordField::RepeatType: return valid::repeatType;
+    case RecordField::TimingSeconds: return p.momentsEqual() ? valid::timing : valid::noTiming;
+    case RecordField::RepeatCount:
+        // An unknown repeat type is its own fault; its count is not judged.
+        return p.repeatType < 3 ? valid::repeatCount[p.repeatType] : ValueRange{0, ~0u};
+    case RecordField::Outputs: return valid::outputs;
+    }
+    return {0, 0};
+}
+
+std::vector<RangeFault> rangeFaults(const ProgramFields &p, int slot)
+{
+    std::vector<RangeFault> faults;
+    for (RecordField f : fieldOrder) {
+        if (p.onDay == valid::emptyDay && f != RecordField::SlotNumber && f != RecordField::OnDay)
+            break;
+        const ValueRange allowed = allowedRange(f, p, slot);
+        const unsigned v = p.value(f);
+        if (!allowed.holds(v))
+            faults.push_back({f, v, allowed, p.onDay, p.repeatType});
+    }
+    return faults;
+}
+
+std::vector<RangeFault> rangeFaults(const unsigned char *record, int slot)
+{
+    return rangeFaults(fieldsOf(record), slot);
+}
+
+void derivedControllerBytes(const unsigned char *record, unsigned char out[8])
+{
+    unsigned char copy[rekordhossz];
+    std::memcpy(copy, record, rekordhossz);
+    vezerlo_adatok(copy);
+    copy[rec::sstatus] = static_cast<unsigned char>(copy[rec::sstatus] | (record[rec::sstatus] & STATUS_RUN));
+    copy[rec::scrc] = 0;
+    copy[rec::scrc] = crc_keszit(copy);
+    std::memcpy(out, copy + rec::sstart, 8);
+}
+
+bool controllerBytesAgree(const unsigned char *record)
+{
+    unsigned char derived[8];
+    derivedControllerBytes(record, derived);
+    return std::memcmp(derived, record + rec::sstart, 8) == 0;
+}
