@@ -157,15 +157,18 @@ TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
     const double ms = msSince(t);
     EXPECT_GE(ms, RS_RECEIVE_MS - 1);
     EXPECT_LT(ms, RS_RECEIVE_MS + 150);
-    // A byte that arrives during the wait ends it.
-    std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        pty.put({0x5A});
-    });
+    // A byte that arrives during the wait ends it: sent once the driver
+    // waits, it is taken before the limit.
+    bool sent = false;
+    drv->onExhausted = [&] {
+        if (!sent)
+            pty.put({0x5A});
+        sent = true;
+    };
     t = Clock::now();
     EXPECT_EQ(rsin(), 0x5A);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS - 20);
-    late.join();
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_TRUE(sent);
 }
 
 TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
@@ -180,7 +183,7 @@ TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
     EXPECT_EQ(dos::getch(), 'q');
     // A byte already there is taken before the keyboard is looked at.
     pty.put({0x42});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     drv->key('r');
     EXPECT_EQ(rsin(), 0x42);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
@@ -191,7 +194,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 {
     EXPECT_EQ(rsstat(), 0);
     pty.put({0x33});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     EXPECT_EQ(rsstat(), 1);
     EXPECT_EQ(rsin(), 0x33);
     EXPECT_EQ(rsstat(), 0);
@@ -200,7 +203,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 TEST_F(SerialLine, ProgrammingTheLineDiscardsWhatWaitedUnread)
 {
     pty.put({1, 2, 3});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd, 3));
     setmodem();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
 }
@@ -252,47 +255,41 @@ TEST_F(SerialLine, SyncAnsweredAtOnceSendsOneByte)
             pty.put({0xAA});
     });
     EXPECT_EQ(sync(0x0B, 0xAA), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c.stop();
-    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x0B});
+    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x0B});
 }
 
 TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
 {
-    // Noise every 30 ms, shorter than a receive's limit, then the answer.
-    std::atomic<bool> go{false};
-    Controller c(pty, [&](unsigned char, std::size_t) { go = true; });
-    std::thread noise([&] {
-        while (!go)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (int i = 0; i < 14; ++i) {
-            pty.put({static_cast<unsigned char>(i % 2 ? 0x00 : 0x0E)});
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        pty.put({0x01});
-    });
+    // Noise 30 ms into each receive, well within its limit, 14 times: longer
+    // than one limit in all. Then the answer.
+    Controller c(pty, [](unsigned char, std::size_t) {});
+    int noise = 0;
+    drv->onExhausted = [&] {
+        if (noise > 14)
+            return;
+        poll(nullptr, 0, 30);
+        pty.put({static_cast<unsigned char>(noise == 14 ? 0x01 : noise % 2 ? 0x00 : 0x0E)});
+        ++noise;
+    };
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    noise.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    c.stop();
-    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x01});
+    EXPECT_EQ(noise, 15);
+    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x01});
 }
 
 TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
 {
     // An answer that waited before the synchronisation is no answer to it.
     pty.put({0x0D});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     Controller c(pty, [](unsigned char, std::size_t) {});
     auto t = Clock::now();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
     const double ms = msSince(t);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    c.stop();
     EXPECT_GE(ms, 15 * RS_RECEIVE_MS - 2);
     // One at the start, one after each of the first 14 time-outs, and one
     // each time count passed 18: after 19 ticks.
-    const std::vector<unsigned char> sent = c.bytes();
+    const std::vector<unsigned char> sent = c.allSent(RS_fd);
+    c.stop();
     const int byTicks = int(sent.size()) - 15;
     EXPECT_GE(byTicks, 1);
     EXPECT_LE(byTicks, int(ms / (19 * tickMs)) + 1);
@@ -312,10 +309,10 @@ TEST_F(SerialLine, TickCountCarriesOverIntoTheNextSync)
             pty.put({0x01});
     });
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(c.allSent(RS_fd).size(), 8u);
     c.stop();
-    const std::vector<double> at = c.times();
-    ASSERT_EQ(at.size(), 8u);
+    std::vector<double> at = c.times();
+    at.resize(8);   // less the marker
     int pairs = 0;
     for (std::size_t j = 1; j < at.size(); ++j)
         if (at[j] - at[j - 1] < 40) {
@@ -359,14 +356,12 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
 
 TEST_F(SerialLine, VanishingDeviceDuringAReceive)
 {
-    std::thread drop([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        pty.closeMaster();
-    });
+    // Gone once the driver waits.
+    drv->onExhausted = [this] { pty.closeMaster(); };
     auto t = Clock::now();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    drop.join();
+    EXPECT_EQ(pty.master, -1) << "the driver did not wait";
     EXPECT_EQ(rs_error().fault, LineFault::lost);
 }
 

@@ -139,6 +139,21 @@ public:
 
     std::string log() const { return readFile(logPath()); }
 
+    // Waits up to ms for the log to hold text. The simulator writes a "tx"
+    // line once the answer's last byte is out, so the program may hold the
+    // answer before its line is there; an incomplete frame is logged only
+    // after the silence that ends it.
+    bool waitForLog(const std::string &text, int ms = 10000) const
+    {
+        for (int waited = 0;; waited += 10) {
+            if (log().find(text) != std::string::npos)
+                return true;
+            if (waited >= ms)
+                return false;
+            poll(nullptr, 0, 10);
+        }
+    }
+
     // The bytes of every line the simulator logged in direction "rx" or
     // "tx", as "0D" or "02 01 08 ...", in order.
     std::vector<std::string> frames(const std::string &direction) const
