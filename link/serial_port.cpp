@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 const char *const ports[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
@@ -94,10 +95,21 @@ void setError(LineFault fault, int err, const char *device)
         std::snprintf(lastError.group, sizeof lastError.group, "%u", unsigned(st.st_gid));
 }
 
-void closeDevice()
+// Exclusive use outlives the descriptor on a line whose other end stays
+// open (a pseudo-terminal, a port another program holds too): left on, it
+// refuses every later opening but root's. It ends with the line, and at exit.
+void endExclusiveUse()
 {
     if (RS_fd >= 0)
+        ioctl(RS_fd, TIOCNXCL);
+}
+
+void closeDevice()
+{
+    if (RS_fd >= 0) {
+        endExclusiveUse();
         close(RS_fd);
+    }
     RS_fd = -1;
     RS_device[0] = '\0';
 }
@@ -159,6 +171,8 @@ bool openDevice(const char *device)
         setError(e == EWOULDBLOCK ? LineFault::busy : LineFault::other, e, device);
         return false;
     }
+    static const bool endsAtExit = std::atexit(endExclusiveUse) == 0;
+    (void)endsAtExit;
     ioctl(fd, TIOCEXCL);
     RS_fd = fd;
     std::snprintf(RS_device, sizeof RS_device, "%s", device);

@@ -15,11 +15,14 @@
 
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -395,6 +398,39 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
     std::snprintf(busy.device, sizeof busy.device, "%s", pty.slave.c_str());
     lineErrorText(busy, 1, text, sizeof text);
     EXPECT_NE(std::string(text).find("Egy másik program használja."_cp), std::string::npos);
+}
+
+// Whether the device is in exclusive use, as root (whom it does not
+// refuse) or its owner sees it.
+int exclusive(const std::string &device)
+{
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return errno == EBUSY ? 1 : -1;
+    int on = -1;
+    if (ioctl(fd, TIOCGEXCL, &on) != 0)
+        on = -1;
+    close(fd);
+    return on;
+}
+
+TEST_F(SerialLine, ExclusiveUseEndsWithTheLineAndWithTheProgram)
+{
+    // A pseudo-terminal whose other end stays open keeps the mode after the
+    // last close; left on, only root could open the line again.
+    EXPECT_EQ(exclusive(pty.slave), 1);
+    rsclose();
+    EXPECT_EQ(exclusive(pty.slave), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setmodem();
+        std::exit(RS_fd >= 0 ? 0 : 1);   // ends as a program does, the line still open
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(exclusive(pty.slave), 0);
 }
 
 struct Unusable {
