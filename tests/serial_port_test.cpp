@@ -473,10 +473,11 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
 
 TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to open the line as another user";
+    // Root is refused nothing: it opens the line as another user. The owner
+    // is refused by its own bits, whatever the group may.
+    const bool root = geteuid() == 0;
     rsclose();
-    ASSERT_EQ(chmod(pty.slave.c_str(), 0660), 0);
+    ASSERT_EQ(chmod(pty.slave.c_str(), root ? 0660 : 0060), 0);
     struct stat st;
     ASSERT_EQ(stat(pty.slave.c_str(), &st), 0);
     group *g = getgrgid(st.st_gid);
@@ -487,7 +488,7 @@ TEST_F(SerialLine, PermissionProblemNamesTheGroupOfTheDevice)
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(2);
         setmodem();
         char text[512];

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,13 +20,14 @@
 
 #include "link/serial_port.h"
 
-// A folder in /tmp, removed with everything in it.
+// A folder in the temporary folder (TMPDIR, else /tmp), removed with
+// everything in it.
 class TempDir {
 public:
     TempDir()
     {
-        char tmpl[] = "/tmp/ora-transfer-XXXXXX";
-        if (mkdtemp(tmpl))
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ora-transfer-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
             path_ = tmpl;
     }
     ~TempDir()
