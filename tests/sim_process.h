@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,8 +148,14 @@ public:
     // after the silence that ends it.
     bool waitForLog(const std::string &text, int ms = 10000) const
     {
+        return waitFor([&] { return log().find(text) != std::string::npos; }, ms);
+    }
+
+    // Waits up to ms for condition (on what the log holds) to come true.
+    static bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+    {
         for (int waited = 0;; waited += 10) {
-            if (log().find(text) != std::string::npos)
+            if (condition())
                 return true;
             if (waited >= ms)
                 return false;
