@@ -5,8 +5,7 @@
 # the C locale gets the letters without accents; NO_COLOR gets no colours.
 . "$(dirname "$0")/tmux_helpers.bash"
 
-locales="$ORA_BUILD_DIR/test-locales"
-bash "$ORA_SOURCE_DIR/tests/make_latin2_locale.sh" "$locales"
+locales=$(bash "$ORA_SOURCE_DIR/tests/make_latin2_locale.sh" "$ORA_BUILD_DIR/test-locales")
 cp "$ORA_BUILD_DIR/ORAHELP.HLP" "$WORKDIR/"
 
 # No replacement characters, no C1 controls shown as something, no stray bytes.
