@@ -77,6 +77,18 @@ protected:
 
     std::string file(const std::string &name) const { return dir.file(name); }
     int framesReceived() const { return int(sim.received().size()); }
+
+    // What the controller took before a clock read run now: anything that
+    // reached the line earlier is logged ahead of the read's 0B, which a
+    // program that has exited may not yet be.
+    std::vector<std::string> receivedBeforeAClockRead()
+    {
+        EXPECT_EQ(ora({"clock"}).status, 0) << sim.log();
+        std::vector<std::string> rx = sim.received();
+        while (!rx.empty() && rx.back() == "0B")
+            rx.pop_back();
+        return rx;
+    }
 };
 
 TEST_F(CliController, ClockReadPrintsTheControllersClock)
@@ -228,7 +240,7 @@ TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    EXPECT_EQ(framesReceived(), 0) << sim.log();
+    EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
 }
 
 TEST_F(CliController, SendFetchAndDiffRoundTrip)
@@ -299,7 +311,7 @@ TEST_F(CliController, SendFailures)
         EXPECT_EQ(r.status, c.status) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         if (c.sendsNothing) {
-            EXPECT_EQ(framesReceived(), 0) << sim.log();
+            EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
         }
         sim.stop();
     }
@@ -569,7 +581,7 @@ TEST_F(CliController, OnATerminalItAsksAndDrawsABar)
               std::string::npos)
         << no.out;
     EXPECT_NE(no.out.find("megszakítva"), std::string::npos) << no.out;
-    EXPECT_EQ(framesReceived(), 0);
+    EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
 
     Outcome yes = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "i\n");
     EXPECT_EQ(yes.status, 0) << yes.out;

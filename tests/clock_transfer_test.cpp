@@ -35,7 +35,7 @@ TEST_F(ClockTransfer, ReadShowsTheControllersDateAndTime)
     const std::vector<std::string> rx = received();
     ASSERT_FALSE(rx.empty());
     EXPECT_EQ(rx.back(), "0B");
-    EXPECT_NE(sim.log().find("AA 30 14 21 03 19 95 02 18"), std::string::npos) << sim.log();
+    EXPECT_TRUE(sim.waitForLog("tx AA 30 14 21 03 19 95 02 18")) << sim.log();
 }
 
 TEST_F(ClockTransfer, ReadRefusesAWrongChecksum)
@@ -188,8 +188,10 @@ TEST_F(ClockTransfer, KeyDuringTheSynchronisationStopsIt)
     run(cmOratolt);
     EXPECT_TRUE(seen(box).shows(" Kezelői leállítás !!!")) << seen(box).text();
 
-    // Enter as the stopping key also closes the box.
-    pressWhenReceived("01", 2, kbEnter);
+    // Enter as the stopping key also closes the box. Pressed once the first
+    // 01 is in: the controller, now waiting for a frame, takes the resent
+    // ones for the start of one and logs them only when the line falls silent.
+    pressWhenReceived("01", 1, kbEnter);
     run(cmOraallit);
     EXPECT_EQ(dos::kbhit(), 0);
     for (const std::string &f : received())

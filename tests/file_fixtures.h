@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,13 +40,16 @@ inline std::string makeFifo(const std::string &name)
 // What runAsNobody returns when it cannot give up root's rights.
 inline constexpr int cannotDropPrivileges = 77;
 
-// Runs check() in a child process as the user nobody; returns 0 when it held,
-// 1 when not, cannotDropPrivileges when the child could not become nobody.
+// Runs check() in a child process as an ordinary user: nobody when the test
+// runs as root, else the test's own user. Returns 0 when it held, 1 when not,
+// cannotDropPrivileges when the child could not become nobody.
 inline int runAsNobody(const std::function<bool()> &check)
 {
     pid_t pid = fork();
     if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0 || geteuid() == 0)
+        // Root's own groups go too: they would still open what group root may.
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 || geteuid() == 0))
             _exit(cannotDropPrivileges);
         _exit(check() ? 0 : 1);
     }

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # make_latin2_locale.sh FOLDER: makes FOLDER/hu_HU, a Hungarian locale in
-# ISO-8859-2, for LOCPATH=FOLDER (no root needed). Its name says no character
-# set: only the locale itself can tell it. Made once; safe to run in parallel.
+# ISO-8859-2, for LOCPATH=FOLDER (no root needed), and prints the folder. Its
+# name says no character set: only the locale itself can tell it. Made once;
+# safe to run in parallel. A FOLDER this user may not write (another user's
+# build) gives way to one in TMPDIR, which is printed instead.
 set -euo pipefail
 dir=${1:?folder}
-[ -r "$dir/hu_HU/LC_CTYPE" ] && exit 0
-mkdir -p "$dir"
+if [ ! -r "$dir/hu_HU/LC_CTYPE" ] && ! { mkdir -p "$dir" 2>/dev/null && [ -w "$dir" ]; }; then
+    dir=${TMPDIR:-/tmp}/ora-test-locales-$(id -u)
+    mkdir -p "$dir"
+fi
+if [ -r "$dir/hu_HU/LC_CTYPE" ]; then
+    echo "$dir"
+    exit 0
+fi
 tmp=$(mktemp -d "$dir/new.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 # -c: the source names a few characters ISO-8859-2 lacks, which is no error here.
@@ -15,3 +23,4 @@ if [ ! -r "$tmp/hu_HU/LC_CTYPE" ]; then
     exit 1
 fi
 mv -T "$tmp/hu_HU" "$dir/hu_HU" 2>/dev/null || [ -r "$dir/hu_HU/LC_CTYPE" ]
+echo "$dir"

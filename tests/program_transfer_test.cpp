@@ -178,9 +178,14 @@ TEST_F(ProgramTransfer, CancelledQuestionSendsNothing)
     init_read = 0;
     answerBox(kbEsc);
     run(cmDataallit);
-    EXPECT_TRUE(received().empty()) << sim.log();
     EXPECT_EQ(init_read, 0);
     EXPECT_EQ(serData(3), slot3());
+    // A clock read after it is all the controller gets: a byte sent before
+    // would be logged ahead of the read's.
+    answerBox();
+    run(cmOratolt);
+    for (const std::string &f : received())
+        EXPECT_EQ(f, "0B") << sim.log();
 }
 
 TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)

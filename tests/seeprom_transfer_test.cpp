@@ -63,6 +63,8 @@ TEST_F(SeepromTransfer, NeverEchoingControllerGetsSlotZeroSixTimes)
     const size_t box = answerBox();
     run(cmSEEPROM);
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
+    // An offer nobody answers may be logged after the program gave up on it.
+    sim.waitFor([this] { return seepromFrames().size() >= 6; });
     const std::vector<std::string> frames = seepromFrames();
     ASSERT_EQ(frames.size(), 6u) << sim.log();
     for (const std::string &f : frames)

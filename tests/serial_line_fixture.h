@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -69,6 +70,20 @@ struct Pty {
     }
 };
 
+// Waits up to ms until at least n bytes wait to be read on fd: what was
+// written on the other end of a pseudo-terminal reaches it a moment later.
+inline bool waitForInput(int fd, int n = 1, int ms = 5000)
+{
+    for (int waited = 0;; waited += 5) {
+        int have = 0;
+        if (ioctl(fd, FIONREAD, &have) == 0 && have >= n)
+            return true;
+        if (waited >= ms)
+            return false;
+        poll(nullptr, 0, 5);
+    }
+}
+
 // A controller on the master end: every byte that arrives is logged with its
 // time and handed to answer(byte, index), which may write back through
 // pty.put or close the line; it runs on its own thread until stopped.
@@ -93,6 +108,25 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_);
         return bytes_;
+    }
+
+    // Every byte the program wrote on programFd so far, once all of it has
+    // arrived here: a marker written after them (one no program sends, and
+    // that answer() must leave alone) comes in last. The marker alone when
+    // it never comes.
+    std::vector<unsigned char> allSent(int programFd, int ms = 5000)
+    {
+        const unsigned char marker = 0xA5;
+        if (write(programFd, &marker, 1) != 1)
+            return {marker};
+        for (int waited = 0; waited <= ms; waited += 5) {
+            const std::vector<unsigned char> b = bytes();
+            for (std::size_t i = 0; i < b.size(); ++i)
+                if (b[i] == marker)
+                    return {b.begin(), b.begin() + std::ptrdiff_t(i)};
+            poll(nullptr, 0, 5);
+        }
+        return {marker};
     }
     // Milliseconds from the first byte to byte i.
     std::vector<double> times()

@@ -15,11 +15,14 @@
 
 #include <grp.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -170,15 +173,18 @@ TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
     const double ms = msSince(t);
     EXPECT_GE(ms, RS_RECEIVE_MS - 1);
     EXPECT_LT(ms, RS_RECEIVE_MS + 150);
-    // A byte that arrives during the wait ends it.
-    std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        pty.put({0x5A});
-    });
+    // A byte that arrives during the wait ends it: sent once the driver
+    // waits, it is taken before the limit.
+    bool sent = false;
+    drv->onExhausted = [&] {
+        if (!sent)
+            pty.put({0x5A});
+        sent = true;
+    };
     t = Clock::now();
     EXPECT_EQ(rsin(), 0x5A);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS - 20);
-    late.join();
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_TRUE(sent);
 }
 
 TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
@@ -193,7 +199,7 @@ TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
     EXPECT_EQ(dos::getch(), 'q');
     // A byte already there is taken before the keyboard is looked at.
     pty.put({0x42});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     drv->key('r');
     EXPECT_EQ(rsin(), 0x42);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
@@ -204,7 +210,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 {
     EXPECT_EQ(rsstat(), 0);
     pty.put({0x33});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     EXPECT_EQ(rsstat(), 1);
     EXPECT_EQ(rsin(), 0x33);
     EXPECT_EQ(rsstat(), 0);
@@ -213,7 +219,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 TEST_F(SerialLine, ProgrammingTheLineDiscardsWhatWaitedUnread)
 {
     pty.put({1, 2, 3});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd, 3));
     setmodem();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
 }
@@ -265,47 +271,41 @@ TEST_F(SerialLine, SyncAnsweredAtOnceSendsOneByte)
             pty.put({0xAA});
     });
     EXPECT_EQ(sync(0x0B, 0xAA), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c.stop();
-    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x0B});
+    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x0B});
 }
 
 TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
 {
-    // Noise every 30 ms, shorter than a receive's limit, then the answer.
-    std::atomic<bool> go{false};
-    Controller c(pty, [&](unsigned char, std::size_t) { go = true; });
-    std::thread noise([&] {
-        while (!go)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (int i = 0; i < 14; ++i) {
-            pty.put({static_cast<unsigned char>(i % 2 ? 0x00 : 0x0E)});
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        pty.put({0x01});
-    });
+    // Noise 30 ms into each receive, well within its limit, 14 times: longer
+    // than one limit in all. Then the answer.
+    Controller c(pty, [](unsigned char, std::size_t) {});
+    int noise = 0;
+    drv->onExhausted = [&] {
+        if (noise > 14)
+            return;
+        poll(nullptr, 0, 30);
+        pty.put({static_cast<unsigned char>(noise == 14 ? 0x01 : noise % 2 ? 0x00 : 0x0E)});
+        ++noise;
+    };
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    noise.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    c.stop();
-    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x01});
+    EXPECT_EQ(noise, 15);
+    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x01});
 }
 
 TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
 {
     // An answer that waited before the synchronisation is no answer to it.
     pty.put({0x0D});
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitForInput(RS_fd));
     Controller c(pty, [](unsigned char, std::size_t) {});
     auto t = Clock::now();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
     const double ms = msSince(t);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    c.stop();
     EXPECT_GE(ms, 15 * RS_RECEIVE_MS - 2);
     // One at the start, one after each of the first 14 time-outs, and one
     // each time count passed 18: after 19 ticks.
-    const std::vector<unsigned char> sent = c.bytes();
+    const std::vector<unsigned char> sent = c.allSent(RS_fd);
+    c.stop();
     const int byTicks = int(sent.size()) - 15;
     EXPECT_GE(byTicks, 1);
     EXPECT_LE(byTicks, int(ms / (19 * tickMs)) + 1);
@@ -380,14 +380,12 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
 
 TEST_F(SerialLine, VanishingDeviceDuringAReceive)
 {
-    std::thread drop([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        pty.closeMaster();
-    });
+    // Gone once the driver waits.
+    drv->onExhausted = [this] { pty.closeMaster(); };
     auto t = Clock::now();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    drop.join();
+    EXPECT_EQ(pty.master, -1) << "the driver did not wait";
     EXPECT_EQ(rs_error().fault, LineFault::lost);
 }
 
@@ -563,8 +561,8 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
     EXPECT_FALSE(rs_take_failure());
 }
 
-// The driver's opening of the line as user nobody: its fault and the
-// operator's text for it.
+// The driver's opening of the line as user nobody (or, not root, as the
+// test's own user): its fault and the operator's text for it.
 std::pair<LineFault, std::string> openAsNobody()
 {
     int report[2];
@@ -573,7 +571,7 @@ std::pair<LineFault, std::string> openAsNobody()
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(100);
         setmodem();
         char text[512];
@@ -597,9 +595,22 @@ std::pair<LineFault, std::string> openAsNobody()
 
 TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs root to open the line as another user";
     rsclose();
+    if (geteuid() != 0) {
+        // Not root: the owner is refused by its own bits, whatever its group may.
+        ASSERT_EQ(chmod(pty.slave.c_str(), 0060), 0);
+        struct stat st;
+        ASSERT_EQ(stat(pty.slave.c_str(), &st), 0);
+        const group *own = getgrgid(st.st_gid);
+        ASSERT_NE(own, nullptr);
+        const auto [fault, text] = openAsNobody();
+        EXPECT_EQ(fault, LineFault::denied) << text;
+        if (st.st_gid != 0) {
+            EXPECT_NE(text.find("A(z) \"" + std::string(own->gr_name) + "\" csoport tagjai használhatják."_cp),
+                      std::string::npos) << text;
+        }
+        GTEST_SKIP() << "the devices of root's alone need root to be tried";
+    }
     // A group of the system's that is not root's, for the usual serial device.
     const group *g = getgrnam("dialout");
     if (!g)

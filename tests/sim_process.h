@@ -14,19 +14,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "link/serial_port.h"
 
-// A folder in /tmp, removed with everything in it.
+// A folder in the temporary folder (TMPDIR, else /tmp), removed with
+// everything in it.
 class TempDir {
 public:
     TempDir()
     {
-        char tmpl[] = "/tmp/ora-transfer-XXXXXX";
-        if (mkdtemp(tmpl))
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ora-transfer-XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
             path_ = tmpl;
     }
     ~TempDir()
@@ -141,6 +143,27 @@ public:
     pid_t pid() const { return pid_; }
 
     std::string log() const { return readFile(logPath()); }
+
+    // Waits up to ms for the log to hold text. The simulator writes a "tx"
+    // line once the answer's last byte is out, so the program may hold the
+    // answer before its line is there; an incomplete frame is logged only
+    // after the silence that ends it.
+    bool waitForLog(const std::string &text, int ms = 10000) const
+    {
+        return waitFor([&] { return log().find(text) != std::string::npos; }, ms);
+    }
+
+    // Waits up to ms for condition (on what the log holds) to come true.
+    static bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+    {
+        for (int waited = 0;; waited += 10) {
+            if (condition())
+                return true;
+            if (waited >= ms)
+                return false;
+            poll(nullptr, 0, 10);
+        }
+    }
 
     // The bytes of every line the simulator logged in direction "rx" or
     // "tx", as "0D" or "02 01 08 ...", in order.

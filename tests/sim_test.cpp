@@ -253,6 +253,20 @@ public:
 
     std::string log() const { return readFile(dir_.path / "log"); }
 
+    // Waits until the log holds text: a "tx" line is written once the
+    // answer's last byte is out, after the client may already hold it.
+    bool logShows(const std::string &text, milliseconds limit = 10s) const
+    {
+        const auto end = Clock::now() + limit;
+        for (;;) {
+            if (log().find(text) != std::string::npos)
+                return true;
+            if (Clock::now() >= end)
+                return false;
+            poll(nullptr, 0, 10);
+        }
+    }
+
     std::string path;
 
 private:
@@ -573,11 +587,12 @@ TEST_F(SimTest, BytesAtOtherSettingsArriveGarbled)
     Sim sim(own, {"--fast", "--slow", "300"});
     Port port(sim.path);
     port.send({0x0D});
-    EXPECT_TRUE(port.silent(100ms));   // taken at the right settings; the answer is due later
+    // Taken at the right settings; the answer is due later.
+    ASSERT_TRUE(sim.logShows("rx 0D | synchronisation 0x0D (connection)\n")) << sim.log();
+    EXPECT_TRUE(port.silent(10ms));
     port.set(B4800, false);
     EXPECT_EQ(port.receive(1), Bytes{0x58});
-    EXPECT_NE(sim.log().find("tx 58 | answer to synchronisation 0x0D (sent garbled"), std::string::npos)
-        << sim.log();
+    EXPECT_TRUE(sim.logShows("tx 58 | answer to synchronisation 0x0D (sent garbled")) << sim.log();
 }
 
 TEST_F(SimTest, LogsEveryFrameOnOneLine)

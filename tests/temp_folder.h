@@ -1,4 +1,5 @@
-// A fresh folder under /tmp for one test, removed with everything in it.
+// A fresh folder in the temporary folder (TMPDIR, else /tmp) for one test,
+// removed with everything in it.
 #ifndef TESTS_TEMP_FOLDER_H
 #define TESTS_TEMP_FOLDER_H
 
@@ -14,8 +15,8 @@ struct TempFolder {
 
     TempFolder()
     {
-        char tmpl[] = "/tmp/ora-test-XXXXXX";
-        path = mkdtemp(tmpl);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ora-test-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
     }
     ~TempFolder()
     {

@@ -41,13 +41,23 @@ std::string latin2LocaleDir()
         ADD_FAILURE() << "run through ctest, which sets ORA_SOURCE_DIR and ORA_BUILD_DIR";
         return {};
     }
-    std::string base = std::string(build) + "/test-locales";
-    std::string cmd = std::string("bash '") + src + "/tests/make_latin2_locale.sh' '" + base + "'";
-    if (std::system(cmd.c_str()) != 0) {
+    // The script says where it made the locale: the build, or a temporary
+    // folder when the build is another user's.
+    std::string cmd = std::string("bash '") + src + "/tests/make_latin2_locale.sh' '" + build + "/test-locales'";
+    std::string made;
+    if (std::FILE *out = popen(cmd.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, out))
+            made += line;
+        if (pclose(out) != 0)
+            made.clear();
+    }
+    if (made.empty() || made.back() != '\n') {
         ADD_FAILURE() << cmd << " failed";
         return {};
     }
-    dir = base;
+    made.pop_back();
+    dir = made;
     return dir;
 }
 

@@ -248,7 +248,7 @@ TEST(TerminalDriver, ReadsKeysAndMouseFromTheTty)
     Child c = spawnReader(6);
     ASSERT_TRUE(waitReport(c, "ready;"));
     send(c, "\x1b[A" "a" "\x03" "\x1b[<2;5;3M\x1b[<2;5;3m");
-    usleep(20000);
+    ASSERT_TRUE(waitReport(c, "up 4,2 b2;"));
     send(c, "\x1b");   // a lone Esc: decided after the pause
     int status = finish(c);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

@@ -74,6 +74,10 @@ protected:
         ASSERT_FALSE(dir.path().empty());
         ures_tabla();
         init_read = 1;
+        // The tick count carries over from one synchronisation to the next;
+        // one left near a resend by an earlier test sends a second sync byte
+        // right before a frame, which the controller takes for its start.
+        count = 0;
     }
 
     void TearDown() override

@@ -5,8 +5,7 @@
 # the C locale gets the letters without accents; NO_COLOR gets no colours.
 . "$(dirname "$0")/tmux_helpers.bash"
 
-locales="$ORA_BUILD_DIR/test-locales"
-bash "$ORA_SOURCE_DIR/tests/make_latin2_locale.sh" "$locales"
+locales=$(bash "$ORA_SOURCE_DIR/tests/make_latin2_locale.sh" "$ORA_BUILD_DIR/test-locales")
 cp "$ORA_BUILD_DIR/ORAHELP.HLP" "$WORKDIR/"
 
 # No replacement characters, no C1 controls shown as something, no stray bytes.
@@ -18,10 +17,10 @@ clean_screen() {
 
 start_in_tmux "LOCPATH='$locales' LC_ALL=hu_HU luit -- '$ORA_BUILD_DIR/ora'"
 wait_for "Tovább"
-screen | grep -qF "Súgó: F1 billentyű" || fail "letters lost in ISO-8859-2"
-screen | grep -qF "Mikrogép kapcsolóórához" || fail "letters lost in ISO-8859-2"
+wait_for "Súgó: F1 billentyű" || fail "letters lost in ISO-8859-2"
+wait_for "Mikrogép kapcsolóórához" || fail "letters lost in ISO-8859-2"
 # The information box's double frame, drawn with the terminal's single lines.
-screen | grep -qE '▒┌─+┐▒' || fail "no frame from the line-drawing set"
+wait_until 10 eval "screen | grep -qE '▒┌─+┐▒'" || fail "no frame from the line-drawing set"
 clean_screen
 keys F1
 wait_for "A kapcsolóóra programozója"
@@ -30,8 +29,8 @@ close_help_and_quit
 
 start_in_tmux "LC_ALL=C luit -- '$ORA_BUILD_DIR/ora'"
 wait_for "Tovabb"
-screen | grep -qF "Sugo: F1 billentyu" || fail "no plain letters in the C locale"
-[[ $(screen | sed -n 25p) == *"F3 Szerkesztes │   F6 Mikrogep │   F10 Kilepes │"* ]] || fail "status line"
+wait_for "Sugo: F1 billentyu" || fail "no plain letters in the C locale"
+wait_line 25 "F3 Szerkesztes │   F6 Mikrogep │   F10 Kilepes │" || fail "status line"
 clean_screen
 keys Enter
 wait_gone "Tovabb"

@@ -23,32 +23,22 @@ wait_for "Szerkesztés  F3"
 keys Escape
 wait_gone "Szerkesztés  F3"
 
-# fg TEXT: the foreground colour code last set before TEXT on its row.
-fg() {
-    local line prefix
-    line=$(tmux -L "$SOCK" capture-pane -p -e -t e2e | grep -F -- "$1" | head -1)
-    prefix=${line%%"$1"*}
-    grep -oE $'\e\\[(3[0-7]|9[0-7])m' <<<"$prefix" | tail -1 | tr -dc '0-9'
-}
 bright=97 normal=30
 
 keys F6
 wait_for "═ Mikrogép ═"
 [ "$(screen | sed -n 5p)" = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓╔══════════════ Mikrogép ══════════════╗▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓" ] ||
     fail "dialog frame not at rows 5-20, columns 21-60"
-[ "$(fg "átum / idô kiolvasás")" = $bright ] || fail "first button not focused"
+wait_fg "átum / idô kiolvasás" $bright || fail "first button not focused"
 [ "$(fg "Vissza")" = $normal ] || fail "Vissza focused at opening"
 keys Up
-sleep 0.3
-[ "$(fg "Vissza")" = $bright ] || fail "Up did not wrap to Vissza"
+wait_fg "Vissza" $bright || fail "Up did not wrap to Vissza"
 [ "$(fg "átum / idô kiolvasás")" = $normal ] || fail "first button still focused"
 keys Down
-sleep 0.3
-[ "$(fg "átum / idô kiolvasás")" = $bright ] || fail "Down did not wrap to the first button"
+wait_fg "átum / idô kiolvasás" $bright || fail "Down did not wrap to the first button"
 
 keys Down Down Down Down
-sleep 0.3
-[ "$(fg "oros port konfiguráció")" = $bright ] || fail "settings button not reached"
+wait_fg "oros port konfiguráció" $bright || fail "settings button not reached"
 keys Enter
 wait_for "═ Konfiguráció ═"
 expected=(
@@ -79,7 +69,8 @@ done
 [ ! -e "$WORKDIR/hom.cfg" ] || fail "hom.cfg made before OK"
 keys Enter
 wait_gone "═ Konfiguráció ═"
-[ "$(od -An -tu1 "$WORKDIR/hom.cfg" | tr -s ' ')" = " 3 1 3" ] || fail "hom.cfg: $(od -An -tu1 "$WORKDIR/hom.cfg")"
+hom_cfg() { od -An -tu1 "$WORKDIR/hom.cfg" 2>/dev/null | tr -s ' '; }
+wait_until 5 eval '[ "$(hom_cfg)" = " 3 1 3" ]' || fail "hom.cfg: $(hom_cfg)"
 keys Escape
 wait_gone "═ Mikrogép ═"
 keys F10

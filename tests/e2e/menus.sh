@@ -29,12 +29,12 @@ wait_row_without() {
 
 start_in_tmux "$demo"
 wait_for "F10 Kilépés │" || fail "status line not shown"
-row 0 | grep -qE "^  Szerkesztés  Mikrogép  Exit( |$)" || fail "menu bar not shown"
+wait_row 0 "^  Szerkesztés  Mikrogép  Exit( |$)" || fail "menu bar not shown"
 
 # Alt+S was posted before the loop started: its box hangs below the bar,
 # the key hint right-aligned against the frame.
 wait_row 1 "^ ┌─+┐" || fail "first submenu not open at start"
-row 2 | grep -qE "^ │ Szerkesztés  F3 │" || fail "Szerkesztés item or its hint not shown"
+wait_row 2 "^ │ Szerkesztés  F3 │" || fail "Szerkesztés item or its hint not shown"
 
 keys Escape
 wait_row_without 1 "┌" || fail "Esc did not close the menu"

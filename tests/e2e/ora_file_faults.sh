@@ -28,8 +28,9 @@ truncate -s $((10 + 18 * 20 + 5)) "$WORKDIR/ora.dat"
 load_damaged
 
 # A read-only folder: a small file system of its own, mounted read-only
-# (root writes anywhere else); without the right to mount, a folder without
-# write permission does for a user who is not root.
+# (root writes anywhere else); without the right to mount, a folder and a
+# file without write permission do for a user who is not root (a file it
+# may write is saved in place).
 RO=$WORKDIR/ro
 mkdir "$RO"
 if mount -t tmpfs -o size=64k,mode=0755 tmpfs "$RO" 2>/dev/null; then
@@ -37,8 +38,9 @@ if mount -t tmpfs -o size=64k,mode=0755 tmpfs "$RO" 2>/dev/null; then
     write_program_file "$RO/ora.dat"
     mount -t tmpfs -o remount,ro tmpfs "$RO" || fail "cannot remount read-only"
 elif [ "$(id -u)" != 0 ]; then
+    trap 'chmod -R u+w "$RO" 2>/dev/null || true; cleanup' EXIT
     write_program_file "$RO/ora.dat"
-    chmod a-w "$RO"
+    chmod a-w "$RO/ora.dat" "$RO"
 else
     echo "file faults e2e: no read-only folder for root without mount; skipped that part"
     exit 0

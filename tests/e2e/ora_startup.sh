@@ -6,12 +6,11 @@
 cp "$ORA_BUILD_DIR/ORAHELP.HLP" "$WORKDIR/"
 start_in_tmux "$ORA_BUILD_DIR/ora"
 wait_for "Tovább"
-top=$(screen | head -1)
-[[ $top == *"Szerkesztés  Mikrogép  Exit"* ]] || fail "menu bar: $top"
+wait_line 1 "Szerkesztés  Mikrogép  Exit" || fail "menu bar: $(screen | head -1)"
 # The clock ends at the right edge: year.month.day weekday  h:mm.ss
 wait_line 1 '[0-9]{4}\.[^.]+\.[ 0-9][0-9] [^ ]+  [ 0-9]?[0-9]:[0-9]{2}\.[0-9]{2}$' 5
-status=$(screen | sed -n 25p)
-[[ $status == *"F1 Help │   F3 Szerkesztés │   F6 Mikrogép │   F10 Kilépés │"* ]] || fail "status line: $status"
+wait_line 25 "F1 Help │   F3 Szerkesztés │   F6 Mikrogép │   F10 Kilépés │" ||
+    fail "status line: $(screen | sed -n 25p)"
 
 keys F1                         # help over the information box: context 0
 wait_for "A kapcsolóóra programozója"

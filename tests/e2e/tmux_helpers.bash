@@ -78,6 +78,38 @@ wait_line() {
     return 1
 }
 
+# wait_until SECONDS COMMAND...: until COMMAND succeeds.
+wait_until() {
+    local limit=$1 i
+    shift
+    for ((i = 0; i < limit * 10; i++)); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# fg TEXT: the foreground colour code last set before TEXT on its row.
+fg() {
+    local line prefix
+    line=$(tmux -L "$SOCK" capture-pane -p -e -t e2e | grep -F -- "$1" | head -1)
+    prefix=${line%%"$1"*}
+    grep -oE $'\e\\[(3[0-7]|9[0-7])m' <<<"$prefix" | tail -1 | tr -dc '0-9'
+}
+
+# wait_fg TEXT CODE [SECONDS]: until TEXT is drawn in foreground colour CODE
+# (a focus that moved shows only in its colours).
+wait_fg() {
+    local text=$1 code=$2 limit=${3:-10} i
+    for ((i = 0; i < limit * 10; i++)); do
+        if [ "$(fg "$text")" = "$code" ]; then return 0; fi
+        sleep 0.1
+    done
+    echo "not drawn in colour $code: $text (but $(fg "$text"))" >&2
+    screen >&2
+    return 1
+}
+
 fail() { echo "FAIL: $*" >&2; screen >&2; exit 1; }
 
 # ---- the program in a shell, against the simulator ----------------------

@@ -4,8 +4,8 @@
 
 start_in_tmux "$ORA_BUILD_DIR/tv_demo"
 wait_for "Window"
-screen | grep -q "░" || fail "desktop pattern missing"
-screen | grep -q "╔" || fail "active window frame missing"
+wait_for "░" || fail "desktop pattern missing"
+wait_for "╔" || fail "active window frame missing"
 keys F2
 wait_for "Modal dialog"
 keys Escape

@@ -30,7 +30,7 @@ result() { wait_line 20 "^║ $1 +║$" || fail "result is not: $1"; }
 
 start_in_tmux "$prog"
 wait_for "Alt-X Kilépés"
-[[ $(row 0) =~ ^\ \ Ablakok\ \ Kilépés\ *$ ]] || fail "menu bar: $(row 0)"
+wait_line 1 '^  Ablakok  Kilépés *$' || fail "menu bar: $(row 0)"
 [[ $(row 24) == " F2 Beállítás  F3 Lista  F4 Szövegek  F5 Hiba  F6 Rendben  Alt-X Kilépés"* ]] ||
     fail "status line: $(row 24)"
 result "ready"
@@ -39,7 +39,7 @@ result "ready"
 # --- Settings: three clusters, the port cluster two rows tall ---------------
 keys M-a
 wait_for "│ Beállítások  F2 │"
-row 6 | grep -qE "│ Uzenetek +► │" || fail "nested submenu item: $(row 6)"
+wait_line 7 "│ Uzenetek +► │" || fail "nested submenu item: $(row 6)"
 keys Enter
 wait_for "Konfiguráció"
 wait_for "(•) COM 2"
@@ -72,8 +72,10 @@ wait_for "Program 09  Kedd"
 screen | grep -qF "Program 01" && fail "PgDn did not scroll"
 keys End C-PageDown
 wait_for "Program 50  Hétfő"
-keys p r o
-sleep 0.3
+# Typed letters are taken and move nothing; Tab then brightens the default
+# button, a sign the letters were handled.
+keys p r o Tab
+wait_fg "iválaszt" 97 || fail "Tab did not reach the button"
 row 15 | grep -qF "Program 50" || fail "typing moved the list: $(screen)"
 keys Enter
 wait_gone "Programok"

@@ -1,0 +1,45 @@
+# The tests that touch devices, files and permissions run a second time as
+# an ordinary user when ctest runs as root, so that what only root gets away
+# with (a file it may always open, a line it may always take) fails there:
+# NAME_unprivileged, labelled unprivileged, runs NAME's command through
+# tests/run_unprivileged.sh, after NAME. Not as root it is skipped: NAME ran
+# as that user already. The sanitizer and fuzzing trees leave them out.
+set(ORA_UNPRIVILEGED_TESTS
+    app_startup_test cli_controller_test cli_files_test cli_usage_test clock_transfer_test
+    config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
+    mikro_dialog_test program_file_test program_transfer_test seeprom_transfer_test
+    serial_port_test sim_test sim_strict_test csv_import_test terminal_charset_test
+    terminal_driver_test tvhc_test
+    e2e_charsets e2e_controller_dialog e2e_help_folder e2e_ora_edit_slot e2e_ora_file_faults
+    e2e_ora_line_faults e2e_ora_session e2e_ora_shared_line e2e_ora_signals e2e_ora_startup
+    e2e_readme_screens e2e_run_with_sim)
+
+# ora_unprivileged_twin(NAME COMMAND...): the second run of test NAME, whose
+# command is COMMAND, when NAME is in the list.
+function(ora_unprivileged_twin name)
+  if(ORA_SANITIZE OR ORA_FUZZ OR NOT name IN_LIST ORA_UNPRIVILEGED_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name}_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/run_unprivileged.sh ${ARGN})
+  get_test_property(${name} ENVIRONMENT environment)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} TIMEOUT timeout)
+  if(NOT labels)
+    set(labels "")
+  endif()
+  set_tests_properties(${name}_unprivileged PROPERTIES
+    ENVIRONMENT "${environment}" LABELS "unprivileged;${labels}" TIMEOUT ${timeout}
+    SKIP_RETURN_CODE 77 DEPENDS ${name})
+endfunction()
+
+# After every test is registered: a name in the list that no test has is a slip.
+function(ora_unprivileged_check)
+  if(ORA_SANITIZE OR ORA_FUZZ)
+    return()
+  endif()
+  foreach(name ${ORA_UNPRIVILEGED_TESTS})
+    if(NOT TEST ${name}_unprivileged)
+      message(FATAL_ERROR "ORA_UNPRIVILEGED_TESTS names ${name}, which is no test")
+    endif()
+  endforeach()
+endfunction()
