@@ -22,18 +22,51 @@ gid=$(getent group "$group" | cut -d: -f3) || skip "no group $group"
 
 as_user() { setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all "$@"; }
 
-# The user must reach the program and the sources: a folder above them that
-# only root may enter makes the run impossible, not the test wrong.
-for path in "$@" "${ORA_BUILD_DIR:-}" "${ORA_SOURCE_DIR:-}"; do
-    [[ $path == /* ]] || continue
-    as_user sh -c '[ -r "$1" ] && { [ ! -d "$1" ] || [ -x "$1" ]; }' sh "$path" ||
-        skip "$user cannot reach $path (a folder above it is closed to other users)"
-done
+reachable() { as_user sh -c '[ -r "$1" ] && { [ ! -d "$1" ] || [ -x "$1" ]; }' sh "$1"; }
 
 home=$(mktemp -d /tmp/ora-unprivileged.XXXXXX)
 trap 'rm -rf "$home"' EXIT
 chown "$uid:$gid" "$home"
-chmod 700 "$home"
+chmod 711 "$home"
+
+# The user must reach the program and the sources. Where a folder above them
+# is closed to other users (a clone in root's home, or in a folder mktemp
+# made), the test runs in a mirror of hard links that the user can reach.
+closed=false
+for path in "$@" "${ORA_BUILD_DIR:-}" "${ORA_SOURCE_DIR:-}"; do
+    [[ $path == /* ]] || continue
+    reachable "$path" || closed=true
+done
+if $closed; then
+    # The folders mirrored, the source first: the build usually lies inside it.
+    from=() to=()
+    for dir in "${ORA_SOURCE_DIR:-}" "${ORA_BUILD_DIR:-}"; do
+        [ -n "$dir" ] || continue
+        inside=false
+        for f in "${from[@]}"; do [[ $dir == "$f" || $dir == "$f"/* ]] && inside=true; done
+        $inside && continue
+        place="$home/mirror${#from[@]}"
+        cp -al "$dir" "$place" 2>/dev/null || skip "cannot mirror $dir for $user (another file system)"
+        from+=("$dir") to+=("$place")
+    done
+    # mirrored PATH: where PATH lies in the mirror (PATH itself outside it).
+    mirrored() {
+        local i
+        for i in "${!from[@]}"; do
+            [[ $1 == "${from[i]}" || $1 == "${from[i]}"/* ]] && { echo "${to[i]}${1#"${from[i]}"}"; return; }
+        done
+        echo "$1"
+    }
+    [ -z "${ORA_SOURCE_DIR:-}" ] || export ORA_SOURCE_DIR="$(mirrored "$ORA_SOURCE_DIR")"
+    [ -z "${ORA_BUILD_DIR:-}" ] || export ORA_BUILD_DIR="$(mirrored "$ORA_BUILD_DIR")"
+    args=()
+    for arg in "$@"; do args+=("$(mirrored "$arg")"); done
+    set -- "${args[@]}"
+    for path in "$@" "${ORA_BUILD_DIR:-}" "${ORA_SOURCE_DIR:-}"; do
+        [[ $path == /* ]] || continue
+        reachable "$path" || skip "$user cannot reach $path, nor a mirror of it"
+    done
+fi
 
 # A shell of its own: the user's login shell may refuse (nologin), and tmux runs
 # commands through it.
