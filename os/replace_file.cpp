@@ -248,13 +248,16 @@ ReplaceResult replaceFile(const std::string &path, const void *data, std::size_t
         return discard(EFBIG);
 
     if (exists)
-        keepOwner(fd, old);   // before the mode: a change of owner clears set-id bits
+        keepOwner(fd, old);
+    if (!writeAll(fd, data, size))
+        return discard(errno);
+    // The mode after the owner and the data, since both clear set-id bits.
     // A file system without modes (a FAT stick) still takes the data.
     const int rc = ::fchmod(fd, exists ? old.st_mode & 07777 : newFileMode());
     (void)rc;
     // The lock is held until the rename is done, so no cleanup takes the
     // finished temporary.
-    if (!writeAll(fd, data, size) || ::fsync(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0)
+    if (::fsync(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0)
         return discard(errno);
     ::close(fd);   // synced before: a close cannot lose what is written
     syncFolder(folder);
