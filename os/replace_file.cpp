@@ -178,9 +178,15 @@ void syncFolder(const std::string &folder)
 // that is asked first.
 ReplaceResult writeInPlace(const std::string &target, const void *data, std::size_t size)
 {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    // Not blocking, and checked again: a FIFO put in its place since cannot hold the save.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(ReplaceStatus::notOpened, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        return fail(ReplaceStatus::notOpened, EINVAL);
+    }
     if (!fitsFileSizeLimit(size)) {
         ::close(fd);
         return fail(ReplaceStatus::notWritten, EFBIG);
