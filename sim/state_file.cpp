@@ -3,8 +3,10 @@
 #include "exchange_log.h"
 #include "faults.h"
 
+#include "os/descriptor_io.h"
+#include "os/replace_file.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -85,40 +87,18 @@ bool readWhole(const std::string &path, std::string &text, bool &missing, std::s
         error = path + " is not a state file (not a regular file, or too large)";
         return false;
     }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = "cannot read the state file " + path + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        text.append(buffer, std::size_t(n));
-        if (text.size() > std::size_t(sizeLimit)) {
-            ::close(fd);
-            error = path + " is not a state file (too large)";
-            return false;
-        }
+    const os::ReadResult r = os::readAll(fd, text, std::size_t(sizeLimit));
+    if (r.error != 0) {
+        error = "cannot read the state file " + path + ": " + std::strerror(r.error);
+        ::close(fd);
+        return false;
+    }
+    if (r.overLimit) {
+        ::close(fd);
+        error = path + " is not a state file (too large)";
+        return false;
     }
     ::close(fd);
-    return true;
-}
-
-bool writeAll(int fd, const std::string &text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
     return true;
 }
 
@@ -214,31 +194,10 @@ bool saveState(const std::string &path, const ControllerState &state, std::strin
     for (int i = 0; i < slotCount; ++i)
         text += "eeprom " + std::to_string(i) + " " + frameHex(state.eeprom[i]) + "\n";
 
-    const std::filesystem::path target(path);
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot save the state file " + path + ": " + std::strerror(errno);
+    const os::ReplaceResult saved = os::replaceFile(path, text);
+    if (!saved.ok()) {
+        error = "cannot save the state file " + path + ": " + std::strerror(saved.error);
         return false;
-    }
-    const bool written = writeAll(fd, text) && fsync(fd) == 0;
-    const int savedErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        error = "cannot save the state file " + path + ": " + std::strerror(written ? errno : savedErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot save the state file " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself must reach the disk too.
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
     }
     return true;
 }

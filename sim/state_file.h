@@ -20,8 +20,8 @@ namespace sim {
 // is not a state file fails with a message naming the file and line.
 bool loadState(const std::string &path, ControllerState &state, std::string &error);
 
-// Writes a temporary file beside `path`, flushes it to disk and renames it
-// over `path`, so a failure leaves the previous file whole.
+// Replaces the file at `path` whole (os::replaceFile), so a failure leaves
+// the previous file whole.
 bool saveState(const std::string &path, const ControllerState &state, std::string &error);
 
 }   // namespace sim

@@ -7,10 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <linux/fs.h>
 #include <signal.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "closed_folder.h"
 #include "data/program_file.h"
 #include "program_records.h"
 #include "temp_folder.h"
@@ -317,36 +316,6 @@ TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
     EXPECT_EQ(readFile(f), old);
     EXPECT_EQ(tolt(f).tabla, uresTabla());   // it still loads
 }
-
-// A folder that takes no new file while ora.dat in it stays writable: an
-// immutable directory (root can make one) stands for it.
-struct ClosedFolder {
-    std::string path;
-    bool closed = false;
-
-    explicit ClosedFolder(const std::string &p) : path(p)
-    {
-        const int fd = open(p.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            closed = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0)
-            close(fd);
-    }
-    ~ClosedFolder()
-    {
-        if (!closed)
-            return;
-        const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY);
-        int flags = 0;
-        ioctl(fd, FS_IOC_GETFLAGS, &flags);
-        flags &= ~FS_IMMUTABLE_FL;
-        ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        close(fd);
-    }
-};
 
 TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
 {

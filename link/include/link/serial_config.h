@@ -22,9 +22,9 @@ extern TConfigData *ConfigData;
 // Reads the three bytes of a configuration file. A value that is missing
 // (short or unreadable file) or out of its range takes its default.
 TConfigData readConfigFile(const char *path);
-// Writes the low bytes of the three values. The file is replaced whole or
-// not at all; a file without any write permission is write-protected. False
-// when it could not be written.
+// Writes the low bytes of the three values, as os::replaceFile replaces a
+// file: whole or not at all, through a symbolic link; a file without any
+// write permission is write-protected. False when it could not be written.
 bool writeConfigFile(const char *path, const TConfigData &c);
 
 // Start-up: ConfigData from hom.cfg, or the defaults, and the port
