@@ -3,6 +3,7 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
+#include "app/help_path.h"
 #include "app/ora_main.h"
 #include "file_fixtures.h"
 #include "headless_driver.h"
@@ -31,11 +32,13 @@ struct StartUp : ::testing::Test {
         char tmpl[] = "/tmp/ora-startup-XXXXXX";
         dir = mkdtemp(tmpl);
         fs::current_path(dir);   // no ORAHELP.HLP here
+        setProgramFolder(dir);   // nor beside the program, as the build tree has one beside this test
         TScreen::setDriver(d);
     }
     void TearDown() override
     {
         TScreen::setDriver(nullptr);
+        setProgramFolder("");
         fs::current_path(old);
         fs::remove_all(dir);
     }
