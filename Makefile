@@ -30,8 +30,10 @@ deps:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 
+CONFIGURE_BUILD = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+
 $(BUILD)/Makefile: CMakeLists.txt
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+	$(CONFIGURE_BUILD)
 
 $(ASAN_BUILD)/Makefile: CMakeLists.txt
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON $(WERROR)
@@ -59,7 +61,12 @@ fuzz-build: deps $(FUZZ_BUILD)/Makefile
 fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME)
 
-run: build
+# Only what it runs: the program, the simulator and the help file, not the
+# tests. A tree configured once is not configured again (its build notices a
+# changed CMakeLists.txt by itself).
+run: deps
+	@[ -f $(BUILD)/Makefile ] || $(CONFIGURE_BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target ora ora-sim orahelp
 	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
 test: build asan fuzz-build

@@ -6,8 +6,6 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include <string>
-
 #ifndef ORA_DATA_DIR
 #define ORA_DATA_DIR "/usr/local/share/ora"
 #endif
@@ -22,6 +20,8 @@ namespace {
 
 const char helpFileName[] = "ORAHELP.HLP";
 
+std::string folderOverride;
+
 fpstream *tryOpen(const std::string &path)
 {
     fpstream *s = new fpstream(path.c_str(), std::ios::in | std::ios::binary);
@@ -32,9 +32,23 @@ fpstream *tryOpen(const std::string &path)
     return s;
 }
 
-// The folder of the running program's file, empty when the system cannot say.
+} // namespace
+
+std::vector<std::string> helpFilePlaces(const std::string &bin)
+{
+    std::vector<std::string> places{helpFileName};
+    if (!bin.empty()) {
+        places.push_back(bin + "/" + helpFileName);
+        places.push_back(bin + "/" ORA_DATA_FROM_BIN "/" + helpFileName);
+    }
+    places.push_back(std::string(ORA_DATA_DIR "/") + helpFileName);
+    return places;
+}
+
 std::string programFolder()
 {
+    if (!folderOverride.empty())
+        return folderOverride;
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)
@@ -44,24 +58,15 @@ std::string programFolder()
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-} // namespace
-
-fpstream *openHelpFile(const char *dataDir)
+void setProgramFolder(const std::string &folder)
 {
-    if (fpstream *s = tryOpen(helpFileName))
-        return s;
-    if (dataDir && *dataDir)
-        return tryOpen(std::string(dataDir) + "/" + helpFileName);
-    return nullptr;
+    folderOverride = folder;
 }
 
 fpstream *openHelpFile()
 {
-    if (fpstream *s = tryOpen(helpFileName))
-        return s;
-    std::string bin = programFolder();
-    if (!bin.empty())
-        if (fpstream *s = tryOpen(bin + "/" ORA_DATA_FROM_BIN "/" + helpFileName))
+    for (const std::string &place : helpFilePlaces(programFolder()))
+        if (fpstream *s = tryOpen(place))
             return s;
-    return openHelpFile(ORA_DATA_DIR);
+    return nullptr;
 }

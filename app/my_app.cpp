@@ -25,6 +25,8 @@
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 
+#include <cstdio>
+
 namespace {
 
 // Entries 64-71 serve the help window.
@@ -33,6 +35,9 @@ namespace {
 #define cpHelpMonochrome "\x07\x0F\x07\x70\x70\x07\x0F\x70"
 
 const uchar desktopPattern = 0xB2;
+
+// The dialogs are laid out for the 80x25 screen.
+const TPoint minScreen = {80, 25};
 
 } // namespace
 
@@ -53,6 +58,8 @@ TMyApp::TMyApp()
     if (size.x != 80)
         clock->moveTo(size.x - 40, 0);
     insert(clock);
+
+    setMinScreenSize(minScreen);
 
     loadConfig();
 
@@ -141,6 +148,14 @@ void TMyApp::getEvent(TEvent &event)
         clearEvent(event);
         helpActive = 0;
     }
+}
+
+std::string TMyApp::smallScreenNotice(TPoint size)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "Legalább %dx%d karakteres terminál kell (most: %dx%d)"_cp, minScreen.x,
+                  minScreen.y, size.x, size.y);
+    return text;
 }
 
 void TMyApp::showHelp()

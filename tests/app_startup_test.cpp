@@ -3,6 +3,7 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
+#include "app/help_path.h"
 #include "app/ora_main.h"
 #include "file_fixtures.h"
 #include "headless_driver.h"
@@ -31,11 +32,13 @@ struct StartUp : ::testing::Test {
         char tmpl[] = "/tmp/ora-startup-XXXXXX";
         dir = mkdtemp(tmpl);
         fs::current_path(dir);   // no ORAHELP.HLP here
+        setProgramFolder(dir);   // nor beside the program, as the build tree has one beside this test
         TScreen::setDriver(d);
     }
     void TearDown() override
     {
         TScreen::setDriver(nullptr);
+        setProgramFolder("");
         fs::current_path(old);
         fs::remove_all(dir);
     }
@@ -191,7 +194,7 @@ TEST_F(StartUp, ScreenLayoutAtEightyColumns)
 
 TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
 {
-    std::string wideBottom, narrowBottom;
+    std::string wideBottom, narrow;
     uchar lastCell = 0, dotCell = 0, at77 = 0;
     d->key(kbEnter);   // discarded
     d->resize(120, 40).idle(2);
@@ -202,7 +205,7 @@ TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
         wideBottom = d->row(39);
     });
     d->resize(50, 12).idle();
-    d->then([&] { narrowBottom = d->row(11); });
+    d->then([&] { narrow = d->text(); });
     d->resize(80, 25);
     d->key(kbEnter).key(kbEsc).key(kbF10);
     EXPECT_EQ(oraMain(), 0);
@@ -211,7 +214,11 @@ TEST_F(StartUp, TerminalResizedWhileTheInformationBoxIsOpen)
     EXPECT_EQ(dotCell, '.');
     EXPECT_NE(at77, '.');
     EXPECT_NE(wideBottom.find("F10 Kilépés"), std::string::npos) << wideBottom;
-    EXPECT_NE(narrowBottom.find("F1 Help"), std::string::npos) << narrowBottom;
+    // Too small for the dialogs: the notice, broken at the 50 columns, alone on the screen.
+    EXPECT_NE(narrow.find("Legalább 80x25 karakteres terminál kell (most:"), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find("50x12)"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("Tovább"), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("F1 Help"), std::string::npos) << narrow;
 }
 
 TEST_F(StartUp, InformationBoxAndClockAreWholeAgainAfterTheTerminalShrankAndGrewBack)

@@ -3,6 +3,13 @@
 #include <tvision/menus.h>
 
 #include "drivers/display_driver.h"
+#include "drivers/screen_buffer.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 TProgram *TProgram::application = nullptr;
 TStatusLine *TProgram::statusLine = nullptr;
@@ -24,6 +31,69 @@ TRect screenRect()
 {
     TScreen::adaptToDriverSize();
     return TRect(0, 0, TScreen::screenWidth, TScreen::screenHeight);
+}
+
+std::vector<TView *> subviews(TGroup *g)
+{
+    std::vector<TView *> views;
+    if (g)
+        for (TView *v = g->first(); v; v = v->nextView())
+            views.push_back(v);
+    return views;
+}
+
+// Moves back inside g each of its subviews that g's change of size left
+// (partly) outside and that its grow mode does not move: along each axis on
+// which it fits, a centred view is centred again, another moved in just far
+// enough. Along an axis on which it cannot fit it stays, cut off meanwhile,
+// so that it is whole where it was when g grows back. A view not among
+// `placed` was put in while nothing could be seen and is centred anew along
+// its centred axes, as on a screen of this size.
+void keepInside(TGroup *g, const std::vector<TView *> &placed)
+{
+    auto fit = [](int &pos, int len, int room, bool centred, bool anew) {
+        if (centred && anew)
+            pos = (room - len) / 2;
+        if (len > room || (pos >= 0 && pos + len <= room))
+            return;
+        pos = centred ? (room - len) / 2 : std::clamp(pos, 0, room - len);
+    };
+    for (TView *v : subviews(g)) {
+        if (v->growMode != 0)
+            continue;
+        const bool anew = std::find(placed.begin(), placed.end(), v) == placed.end();
+        TPoint o = v->origin;
+        fit(o.x, v->size.x, g->size.x, v->options & ofCenterX, anew);
+        fit(o.y, v->size.y, g->size.y, v->options & ofCenterY, anew);
+        if (o != v->origin)
+            v->changeBounds(TRect(o, o + v->size));
+    }
+}
+
+// The notice's lines: the words of `text` gathered into lines of at most
+// `width` bytes; a longer word is cut.
+std::vector<std::string> noticeLines(const std::string &text, int width)
+{
+    std::vector<std::string> lines;
+    std::string cur;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find(' ', i);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(i, end - i).substr(0, std::size_t(width));
+        i = end + 1;
+        if (word.empty())
+            continue;
+        if (!cur.empty() && int(cur.size() + 1 + word.size()) > width) {
+            lines.push_back(cur);
+            cur.clear();
+        }
+        cur += (cur.empty() ? "" : " ") + word;
+    }
+    if (!cur.empty())
+        lines.push_back(cur);
+    return lines;
 }
 
 } // namespace
@@ -112,9 +182,22 @@ void TProgram::setScreenMode(ushort mode)
     TScreen::setVideoMode(mode);
     initScreen();
     TScreen::adaptToDriverSize();
+    // Too small: the views stop drawing before the new size reaches them,
+    // and none is moved, so that they come back as they were.
+    const Boolean small = screenTooSmall();
+    if (small)
+        showSmallScreenNotice();
     TRect r(0, 0, TScreen::screenWidth, TScreen::screenHeight);
     changeBounds(r);
-    redraw();
+    if (small)
+        return;
+    if (noticeShown)
+        leaveSmallScreen();
+    else {
+        keepInside(deskTop, subviews(deskTop));
+        keepInside(this, subviews(this));
+        redraw();
+    }
 }
 
 TPalette &TProgram::getPalette() const
@@ -131,6 +214,10 @@ TPalette &TProgram::getPalette() const
 
 void TProgram::getEvent(TEvent &event)
 {
+    if (noticeShown) {
+        getEventTooSmall(event);
+        return;
+    }
     if (pending.what != evNothing) {
         event = pending;
         pending.what = evNothing;
@@ -295,4 +382,103 @@ void TApplication::handleEvent(TEvent &event)
         clearEvent(event);
         break;
     }
+}
+
+// A screen below the program's minimum size
+
+void TProgram::setMinScreenSize(TPoint size)
+{
+    minScreenSize = size;
+    if (screenTooSmall())
+        showSmallScreenNotice();
+    else if (noticeShown)
+        leaveSmallScreen();
+}
+
+std::string TProgram::smallScreenNotice(TPoint size)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "The terminal must be at least %dx%d (now: %dx%d)", minScreenSize.x,
+                  minScreenSize.y, size.x, size.y);
+    return text;
+}
+
+Boolean TProgram::screenTooSmall() const
+{
+    return Boolean(TScreen::screenWidth < minScreenSize.x || TScreen::screenHeight < minScreenSize.y);
+}
+
+// The views are hidden from the screen as a whole (not exposed), so that they
+// keep drawing into nothing while the notice fills the screen.
+void TProgram::showSmallScreenNotice()
+{
+    if (!noticeShown) {
+        noticeShown = True;
+        setState(sfExposed, False);
+        viewsBeforeNotice = subviews(deskTop);
+        const std::vector<TView *> own = subviews(this);
+        viewsBeforeNotice.insert(viewsBeforeNotice.end(), own.begin(), own.end());
+    }
+    const int w = TScreen::screenWidth, h = TScreen::screenHeight;
+    TScreenCell *cells = tvscreen::cells();
+    std::fill(cells, cells + std::size_t(w) * std::size_t(h), TScreenCell{' ', 0x07});
+    const std::vector<std::string> lines = noticeLines(smallScreenNotice({w, h}), w);
+    const int top = std::max(0, (h - int(lines.size())) / 2);
+    for (int i = 0; i < int(lines.size()) && top + i < h; ++i) {
+        const std::string &l = lines[std::size_t(i)];
+        TScreenCell *row = cells + std::size_t(top + i) * std::size_t(w) + std::size_t((w - int(l.size())) / 2);
+        for (std::size_t x = 0; x < l.size(); ++x)
+            row[x].ch = uchar(l[x]);
+    }
+    tvscreen::setCursor({0, 0}, csHidden);
+}
+
+// The views as they would be had the screen had this size all along.
+void TProgram::leaveSmallScreen()
+{
+    keepInside(deskTop, viewsBeforeNotice);
+    keepInside(this, viewsBeforeNotice);
+    viewsBeforeNotice.clear();
+    noticeShown = False;
+    setState(sfExposed, True);
+    redraw();
+    resetCursor();
+}
+
+// Waits for a screen large enough. Every loop that fetches meanwhile gets no
+// event (a posted one stays for later); the screen changes are taken, the
+// quit keys end the program, all else is dropped.
+void TProgram::getEventTooSmall(TEvent &event)
+{
+    event.what = evNothing;
+    tvscreen::setCursor({0, 0}, csHidden);
+    TEventQueue::waitForInput(eventTimeoutMs);
+    TEvent e;
+    e.getMouseEvent();
+    if (e.what == evNothing)
+        e.getKeyEvent();
+    if (e.what == evNothing) {
+        idle();
+        return;
+    }
+    if (e.what == evCommand && e.message.command == cmScreenChanged) {
+        setScreenMode(TScreen::screenMode);
+        return;
+    }
+    if (e.what != evKeyDown)
+        return;
+    if (e.keyDown.keyCode == kbCtrlC)
+        quitAtOnce(128 + SIGINT);
+    if (statusLine)
+        statusLine->handleEvent(e);
+    if (e.what == evCommand && e.message.command == cmQuit)
+        quitAtOnce(0);
+}
+
+// Nothing is saved at a quit anyway; what the views hold is let go with the
+// process, and the terminal is given back first.
+void TProgram::quitAtOnce(int status)
+{
+    TScreen::suspend();
+    std::exit(status);
 }

@@ -167,13 +167,19 @@ start_with_sim() {
 # exit status 0, the same line settings (echo, canonical input...), the
 # normal screen, the cursor shown, no mouse or keypad modes left on.
 quit_ora() {
-    local pane
     keys F10
     wait_gone "F10 Kilépés"
+    back_at_prompt 0
+}
+
+# back_at_prompt STATUS: the program has ended with STATUS, and the shell's
+# prompt is back on a terminal as it was (see quit_ora).
+back_at_prompt() {
+    local pane
     wait_for "${PROMPT% }"
     shell_line 'echo "[exit $?] [$([ "$(stty -g)" = "$TTY0" ] && echo same || echo changed)\
  $(stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo|isig)" | paste -sd" ")]"'
-    wait_for "[exit 0] [same isig icanon echo]" 5 || fail "the shell's terminal is not as it was"
+    wait_for "[exit $1] [same isig icanon echo]" 5 || fail "the shell's terminal is not as it was"
     pane=$(tmux -L "$SOCK" display-message -p -t e2e \
         '#{alternate_on} #{cursor_flag} #{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag} #{keypad_cursor_flag}')
     [ "$pane" = "0 1 000 0" ] || fail "terminal left changed (alternate cursor mouse keypad): $pane"

@@ -22,6 +22,9 @@ public:
     void mikrokontrol();
     void editor();
 
+protected:
+    virtual std::string smallScreenNotice(TPoint size);
+
 private:
     void showHelp();
 

@@ -3,6 +3,9 @@
 
 #include <tvision/views.h>
 
+#include <string>
+#include <vector>
+
 class TBackground : public TView {
 public:
     TBackground(const TRect &bounds, char aPattern);
@@ -107,8 +110,33 @@ public:
     static TDeskTop *deskTop;
     static int appPalette;
 
+    // The smallest screen the program's views are made for. On a smaller one
+    // a notice (smallScreenNotice) fills the screen in place of the views,
+    // which keep their state and their places underneath and are shown again
+    // as they were once the screen is large enough. Meanwhile no event
+    // reaches them; the program's quit command (the status line's key for
+    // cmQuit) ends the program at once with status 0, Ctrl-C with 130, as an
+    // interrupt does. {0, 0}, the default, shows every size.
+    void setMinScreenSize(TPoint size);
+
 protected:
     static TEvent pending;
+
+    // The notice's text for a screen of `size`, in code page 852; it is
+    // broken into lines at blanks to fit the screen's width.
+    virtual std::string smallScreenNotice(TPoint size);
+
+private:
+    Boolean screenTooSmall() const;
+    void showSmallScreenNotice();
+    void leaveSmallScreen();
+    void getEventTooSmall(TEvent &event);
+    [[noreturn]] void quitAtOnce(int status);
+
+    TPoint minScreenSize{0, 0};
+    Boolean noticeShown = False;
+    // The views of the desktop and the program when the notice came.
+    std::vector<TView *> viewsBeforeNotice;
 };
 
 class TApplication : public TProgram {
