@@ -8,7 +8,6 @@
 
 #include "commands.h"
 #include "exit_codes.h"
-#include "no_terminal.h"
 #include "text_out.h"
 #include "usage.h"
 
@@ -20,7 +19,6 @@ bool sugo_kapcsolo(const std::string &a) { return a == "-h" || a == "--help"; }
 
 int cliMain(int argc, char *argv[])
 {
-    terminal_nelkul();
     if (argc < 2)
         return hasznalati_hiba("hiányzik a parancs");
     const std::string elso = argv[1];

@@ -9,6 +9,7 @@
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 #include "platform/keyboard.h"
+#include "platform/ui/event_queue_console.h"
 #include "serial_line_fixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ struct SerialLine : ::testing::Test {
         drv->onExhausted = [] {};
         TScreen::setDriver(drv);
         TEventQueue::clear();
+        useEventQueueConsole();
         setComDevices("", pty.slave);
         count = 0;
         open(1, 3, 3);
@@ -70,6 +72,7 @@ struct SerialLine : ::testing::Test {
     {
         rsclose();
         rs_take_failure();
+        dos::setConsole(nullptr);
         TEventQueue::clear();
         TScreen::setDriver(nullptr);
     }
