@@ -4,7 +4,7 @@
 #include <time.h>
 
 #include "line_options.h"
-#include "link/com_ports.h"
+#include "platform/com_ports.h"
 #include "link/line_error.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"

@@ -8,7 +8,7 @@
 
 #include "link/config_dialog.h"
 
-#include "link/com_ports.h"
+#include "platform/com_ports.h"
 #include "link/serial_config.h"
 #include "platform/cp852_literal.h"
 

@@ -4,7 +4,7 @@
 #include <tvision/tv.h>
 
 #include "headless_driver.h"
-#include "link/com_ports.h"
+#include "platform/com_ports.h"
 #include "link/line_error.h"
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
