@@ -19,7 +19,7 @@
 #include "app/help_path.h"
 #include "app/my_app.h"
 #include "data/formcmds.h"
-#include "data/list_dialog.h"
+#include "data/ui/list_dialog.h"
 #include "link/mikro_dialog.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"

@@ -5,16 +5,17 @@
 #define Uses_MsgBox
 #include <tvision/tv.h>
 
-#include "data/list_dialog.h"
+#include "data/ui/list_dialog.h"
 
 #include <cstring>
 
-#include "data/dc2.h"
-#include "data/edit_buffer.h"
+#include "data/ui/dc2.h"
+#include "editor/edit_buffer.h"
+#include "editor/edit_record.h"
 #include "data/empty_slot.h"
 #include "data/error_texts.h"
 #include "data/formcmds.h"
-#include "data/list_key_box.h"
+#include "data/ui/list_key_box.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
 #include "platform/cp852_literal.h"
@@ -57,6 +58,12 @@ TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), 
 
 TListDialog::~TListDialog()
 {
+}
+
+void TListDialog::inputData()
+{
+    if (editRecord())
+        listBox->AdatFrissit();
 }
 
 void TListDialog::handleEvent(TEvent &event)
