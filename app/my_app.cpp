@@ -20,9 +20,9 @@
 #include "app/my_app.h"
 #include "data/formcmds.h"
 #include "data/ui/list_dialog.h"
-#include "link/mikro_dialog.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"
+#include "link/ui/mikro_dialog.h"
 #include "platform/cp852_literal.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "data/record.h"
-#include "link/info_view.h"
-#include "link/mikro_dialog.h"
 #include "link/serial_port.h"
+#include "link/ui/info_view.h"
+#include "link/ui/mikro_dialog.h"
 #include "platform/console.h"
 #include "platform/ui/event_queue_console.h"
 

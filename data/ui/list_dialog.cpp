@@ -9,15 +9,15 @@
 
 #include <cstring>
 
-#include "data/ui/dc2.h"
-#include "editor/edit_buffer.h"
-#include "editor/edit_record.h"
 #include "data/empty_slot.h"
 #include "data/error_texts.h"
 #include "data/formcmds.h"
-#include "data/ui/list_key_box.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
+#include "data/ui/dc2.h"
+#include "data/ui/list_key_box.h"
+#include "editor/edit_buffer.h"
+#include "editor/edit_record.h"
 #include "platform/cp852_literal.h"
 
 TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 2, 80, 17), title)

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "data/ui/dc2.h"
-#include "editor/edit_buffer.h"
 #include "data/list_line.h"
 #include "data/master_table.h"
+#include "data/ui/dc2.h"
+#include "editor/edit_buffer.h"
 
 TListKeyBox::TListKeyBox(const TRect &bounds, ushort numCols, TScrollBar *scrollBar)
     : TSortedListBox(bounds, numCols, scrollBar)

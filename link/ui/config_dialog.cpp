@@ -6,10 +6,10 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
-#include "link/config_dialog.h"
+#include "link/ui/config_dialog.h"
 
-#include "platform/com_ports.h"
 #include "link/serial_config.h"
+#include "platform/com_ports.h"
 #include "platform/cp852_literal.h"
 
 TDialog *createConfigDialog()
