@@ -23,6 +23,7 @@
 #include "link/serial_config.h"
 #include "link/serial_port.h"
 #include "link/ui/mikro_dialog.h"
+#include "orahelp.h"
 #include "platform/cp852_literal.h"
 
 namespace {
@@ -82,11 +83,11 @@ TMenuBar *TMyApp::initMenuBar(TRect r)
 {
     r.b.y = r.a.y + 1;
     return new TMenuBar(r, *new TSubMenu("~S~zerkesztés"_cp, kbAltF) +
-                               *new TMenuItem("Szerkesztés"_cp, cmEditor, kbF3, 0, "F3") +
+                               *new TMenuItem("Szerkesztés"_cp, cmEditor, kbF3, hcFoprogram, "F3") +
                            *new TSubMenu("~M~ikrogép"_cp, kbAltW) +
-                               *new TMenuItem("Mikrógép"_cp, cmKonf, kbF6, 2, "F6") +
+                               *new TMenuItem("Mikrógép"_cp, cmKonf, kbF6, hcMikrogep, "F6") +
                            *new TSubMenu("~E~xit", kbAltW) +
-                               *new TMenuItem("Kilépés"_cp, cmQuit, kbF10, 0, "F10"));
+                               *new TMenuItem("Kilépés"_cp, cmQuit, kbF10, hcFoprogram, "F10"));
 }
 
 TPalette &TMyApp::getPalette() const
@@ -196,7 +197,7 @@ void TMyApp::loadConfig()
 void TMyApp::editor()
 {
     TListDialog *d = new TListDialog("Szerkesztés"_cp);
-    d->helpCtx = 0;
+    d->helpCtx = hcFoprogram;
     if (TView *v = validView(d)) {
         deskTop->execView(v);
         destroy(v);

@@ -16,6 +16,7 @@
 #include "link/serial_config.h"
 #include "link/serial_port.h"
 #include "link/ui/config_dialog.h"
+#include "orahelp.h"
 #include "platform/cp852_literal.h"
 
 #include <cstring>
@@ -121,7 +122,7 @@ mikroDialog *createMikroDialog()
         y += 2;
     }
     d->selectNext(False);
-    d->helpCtx = 2;
+    d->helpCtx = hcMikrogep;
     return d;
 }
 
