@@ -3,6 +3,7 @@ SHELL := /bin/bash
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 CLANG_BUILD ?= build-clang
+CORE_BUILD ?= build-core
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 # Where `make run` keeps the user's ora.dat and hom.cfg: no clean removes it.
@@ -17,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Our own trees treat warnings as errors; a packager's build need not.
 WERROR := -DORA_WERROR=ON
 
-.PHONY: all deps build asan clang fuzz-build fuzz run test bench deb lintian valgrind clean
+.PHONY: all deps build asan clang core-build core fuzz-build fuzz run test bench deb lintian valgrind clean
 
 all: build
 
@@ -51,6 +52,17 @@ $(CLANG_BUILD)/Makefile: CMakeLists.txt
 clang: deps $(CLANG_BUILD)/Makefile
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
+# The core alone (record, file, serial line, protocol, command line) in a tree
+# that has no framework and asks for no terminal library, with its tests.
+$(CORE_BUILD)/Makefile: CMakeLists.txt
+	cmake -S . -B $(CORE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_CORE_ONLY=ON $(WERROR)
+
+core-build: deps $(CORE_BUILD)/Makefile
+	cmake --build $(CORE_BUILD) -j $(JOBS)
+
+core: core-build
+	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # The libFuzzer targets of fuzz/, built with clang in a tree of their own.
 $(FUZZ_BUILD)/Makefile: CMakeLists.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON $(WERROR)
@@ -69,7 +81,9 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target ora ora-sim orahelp
 	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
-test: build asan fuzz-build
+# The core tree is only built here: its tests are the core's tests of the
+# main tree, which run below.
+test: build asan fuzz-build core-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_TIME)
@@ -114,4 +128,4 @@ valgrind: build
 	echo "valgrind: every unit test ran clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(CORE_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

@@ -19,10 +19,11 @@
 #include "app/help_path.h"
 #include "app/my_app.h"
 #include "data/formcmds.h"
-#include "data/list_dialog.h"
-#include "link/mikro_dialog.h"
+#include "data/ui/list_dialog.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"
+#include "link/ui/mikro_dialog.h"
+#include "orahelp.h"
 #include "platform/cp852_literal.h"
 
 #include <cstdio>
@@ -89,11 +90,11 @@ TMenuBar *TMyApp::initMenuBar(TRect r)
 {
     r.b.y = r.a.y + 1;
     return new TMenuBar(r, *new TSubMenu("~S~zerkesztés"_cp, kbAltF) +
-                               *new TMenuItem("Szerkesztés"_cp, cmEditor, kbF3, 0, "F3") +
+                               *new TMenuItem("Szerkesztés"_cp, cmEditor, kbF3, hcFoprogram, "F3") +
                            *new TSubMenu("~M~ikrogép"_cp, kbAltW) +
-                               *new TMenuItem("Mikrógép"_cp, cmKonf, kbF6, 2, "F6") +
+                               *new TMenuItem("Mikrógép"_cp, cmKonf, kbF6, hcMikrogep, "F6") +
                            *new TSubMenu("~E~xit", kbAltW) +
-                               *new TMenuItem("Kilépés"_cp, cmQuit, kbF10, 0, "F10"));
+                               *new TMenuItem("Kilépés"_cp, cmQuit, kbF10, hcFoprogram, "F10"));
 }
 
 TPalette &TMyApp::getPalette() const
@@ -211,7 +212,7 @@ void TMyApp::loadConfig()
 void TMyApp::editor()
 {
     TListDialog *d = new TListDialog("Szerkesztés"_cp);
-    d->helpCtx = 0;
+    d->helpCtx = hcFoprogram;
     if (TView *v = validView(d)) {
         deskTop->execView(v);
         destroy(v);

@@ -1,6 +1,7 @@
 #include "app/ora_main.h"
 #include "app/my_app.h"
 #include "platform/keyboard.h"
+#include "platform/ui/event_queue_console.h"
 
 #include <signal.h>
 
@@ -11,6 +12,10 @@ int oraMain()
     // report, not a silent end. Set before the terminal driver starts (the
     // first key test starts it), which then leaves the signal alone.
     signal(SIGPIPE, SIG_IGN);
+    // A file-size limit makes a write fail (EFBIG) instead of ending the
+    // program: a save says it failed, the old file and the edits stay.
+    signal(SIGXFSZ, SIG_IGN);
+    useEventQueueConsole();
     // A key typed before the program started is not meant for it.
     if (dos::kbhit())
         dos::getch();

@@ -1,5 +1,7 @@
 #include "cli/cli_main.h"
 
+#include <signal.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "commands.h"
 #include "exit_codes.h"
-#include "no_terminal.h"
 #include "text_out.h"
 #include "usage.h"
 
@@ -20,7 +21,9 @@ bool sugo_kapcsolo(const std::string &a) { return a == "-h" || a == "--help"; }
 
 int cliMain(int argc, char *argv[])
 {
-    terminal_nelkul();
+    // A file-size limit makes a write fail (EFBIG) instead of ending the
+    // command: it says so and the old file stays.
+    signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return hasznalati_hiba("hiányzik a parancs");
     const std::string elso = argv[1];

@@ -143,7 +143,7 @@ std::optional<std::pair<unsigned, unsigned>> clockTime(const std::string &s)
 // The index of the word in a caption table as the CSV writes it (UTF-8,
 // without padding).
 template <std::size_t N>
-std::optional<unsigned> captionIndex(const char *(&table)[N], const std::string &word)
+std::optional<unsigned> captionIndex(const char *const (&table)[N], const std::string &word)
 {
     for (std::size_t i = 0; i < N; ++i)
         if (trimmed(utf8(table[i])) == word)

@@ -4,26 +4,22 @@
 #include <time.h>
 
 #include "line_options.h"
-#include "link/com_ports.h"
 #include "link/line_error.h"
-#include "link/serial_config.h"
 #include "link/serial_port.h"
+#include "platform/com_ports.h"
 #include "text_out.h"
 #include "usage.h"
 
 bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
 {
-    const TConfigData cfg = readConfigFile(configFileName);
-    v.port = cfg.portIndex;
-    v.sebesseg = cfg.speedIndex;
-    v.formatum = cfg.formatIndex;
+    v.settings = readConfigFile(configFileName);
     if (const std::string *s = a.ertek("--port")) {
         const auto i = port_index(*s);
         if (!i) {
             hasznalati_hiba(("érvénytelen port: " + *s + " (COM1, COM2, COM3 vagy COM4)").c_str());
             return false;
         }
-        v.port = *i;
+        v.settings.portIndex = static_cast<unsigned short>(*i);
     }
     if (const std::string *s = a.ertek("--speed")) {
         const auto i = sebesseg_index(*s);
@@ -31,7 +27,7 @@ bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
             hasznalati_hiba(("érvénytelen sebesség: " + *s + " (600, 1200, 2400, 4800 vagy 9600)").c_str());
             return false;
         }
-        v.sebesseg = *i;
+        v.settings.speedIndex = static_cast<unsigned short>(*i);
     }
     if (const std::string *s = a.ertek("--format")) {
         const auto i = formatum_index(*s);
@@ -39,7 +35,7 @@ bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
             hasznalati_hiba(("érvénytelen formátum: " + *s + " (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)").c_str());
             return false;
         }
-        v.formatum = *i;
+        v.settings.formatIndex = static_cast<unsigned short>(*i);
     }
     if (const std::string *s = a.ertek("--wait")) {
         const auto i = waitSeconds(*s);
@@ -54,8 +50,9 @@ bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
 
 std::string vonal_leirasa(const Vonal &v)
 {
-    return port_nev(v.port) + " (" + comDevice(v.port) + ", " + sebesseg_nev(v.sebesseg) + " bit/s, " +
-           formatum_nev(v.formatum) + ")";
+    const TConfigData &s = v.settings;
+    return port_nev(s.portIndex) + " (" + comDevice(s.portIndex) + ", " + sebesseg_nev(s.speedIndex) + " bit/s, " +
+           formatum_nev(s.formatIndex) + ")";
 }
 
 namespace {
@@ -72,14 +69,14 @@ long long nowMs()
 void eszkoz_hiba(const Vonal &v, const LineError &e, const std::string &more = "")
 {
     char szoveg[512];
-    lineErrorText(e, v.port, szoveg, sizeof szoveg);
+    lineErrorText(e, v.settings.portIndex, szoveg, sizeof szoveg);
     std::string sor;
     for (const char *p = szoveg; *p; ++p) {
         if (*p == '\x03')
             continue;   // the centring mark of a message box
         sor.push_back(*p == '\n' ? ' ' : *p);
     }
-    const std::string port = port_nev(v.port);
+    const std::string port = port_nev(v.settings.portIndex);
     std::string tanacs;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
         tanacs = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
@@ -90,10 +87,7 @@ void eszkoz_hiba(const Vonal &v, const LineError &e, const std::string &more = "
 
 bool vonal_megnyitasa(const Vonal &v)
 {
-    format(v.formatum);
-    port(v.port);
-    sebes(v.sebesseg);
-    setmodem();
+    applySerialConfig(v.settings);
     if (rs_error().fault == LineFault::busy && v.waitSeconds > 0) {
         // "...: ora (PID 1234)." where the holder is known.
         const LineErrorReason r = lineErrorReason(rs_error());

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "arguments.h"
+#include "link/serial_config.h"
 
 // The serial line of a command: hom.cfg's port, speed and format, each
 // replaced by --port, --speed, --format when given.
 struct Vonal {
-    int port = 1;
-    int sebesseg = 3;
-    int formatum = 3;
+    TConfigData settings = defaultConfig;
     int waitSeconds = 0;   // --wait: how long a line another program holds is waited for
 };
 
@@ -18,7 +17,8 @@ struct Vonal {
 // on standard error and the result is false.
 bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v);
 
-// Selects and programs the port, and holds it for the command. A line that
+// Programs the port as the settings dialog's OK does, and holds it for the
+// command. A line that
 // another program holds is waited for up to v.waitSeconds, saying so on
 // standard error. False, with one line on standard error that says what to
 // check, when the device cannot be used.

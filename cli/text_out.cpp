@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 std::string utf8(std::string_view cp852)
 {

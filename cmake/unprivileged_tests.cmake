@@ -8,7 +8,7 @@ set(ORA_UNPRIVILEGED_TESTS
     app_startup_test cli_controller_test cli_files_test cli_usage_test clock_transfer_test
     config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
     mikro_dialog_test program_file_test program_transfer_test seeprom_transfer_test
-    serial_port_test sim_test sim_strict_test csv_import_test os_files_test terminal_charset_test
+    serial_port_test serial_port_keys_test sim_test sim_strict_test csv_import_test os_files_test terminal_charset_test
     terminal_driver_test tvhc_test
     help_path_test program_help_test
     e2e_charsets e2e_controller_dialog e2e_help_folder e2e_ora_edit_slot e2e_ora_file_faults
@@ -39,6 +39,10 @@ function(ora_unprivileged_check)
     return()
   endif()
   foreach(name ${ORA_UNPRIVILEGED_TESTS})
+    # The core-only tree has the core's tests alone.
+    if(ORA_CORE_ONLY AND NOT name IN_LIST ORA_CORE_TESTS)
+      continue()
+    endif()
     if(NOT TEST ${name}_unprivileged)
       message(FATAL_ERROR "ORA_UNPRIVILEGED_TESTS names ${name}, which is no test")
     endif()

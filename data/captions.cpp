@@ -4,23 +4,23 @@
 
 #include "platform/cp852_literal.h"
 
-constinit const char *nap[9] = {
+constinit const char *const nap[9] = {
     "Vasárnap"_cp, "Hétfő"_cp, "Kedd"_cp, "Szerda"_cp, "Csütörtök"_cp,
     "Péntek"_cp, "Szombat"_cp, "Mindig"_cp, "Üres"_cp,
 };
 
-constinit const char *ismsz[2] = {"napig"_cp, "hétig"_cp};
+constinit const char *const ismsz[2] = {"napig"_cp, "hétig"_cp};
 
-constinit const char *ismetles[4] = {" Nincs "_cp, "Naponta"_cp, "Hetente"_cp, "-------"_cp};
+constinit const char *const ismetles[4] = {" Nincs "_cp, "Naponta"_cp, "Hetente"_cp, "-------"_cp};
 
-constinit const char *ismnum[8] = {
+constinit const char *const ismnum[8] = {
     "------"_cp, "1-szer"_cp, "2-szer"_cp, "3-szor"_cp,
     "4-szer"_cp, "5-ször"_cp, "6-szor"_cp, "Mindig"_cp,
 };
 
-constinit const char *beki[3] = {"Ki"_cp, "Be"_cp, "--"_cp};
+constinit const char *const beki[3] = {"Ki"_cp, "Be"_cp, "--"_cp};
 
-constinit const char *rag[10] = {
+constinit const char *const rag[10] = {
     "tól"_cp, "töl"_cp, "töl"_cp, "tól"_cp, "töl"_cp,
     "tol"_cp, "töl"_cp, "tól"_cp, "töl"_cp, "töl"_cp,
 };
@@ -30,7 +30,7 @@ namespace {
 // The unknown caption is as wide as the table's entries (day names vary; four
 // is the shortest), so a list line keeps its columns.
 template <std::size_t N>
-const char *felirat(const char *(&tabla)[N], unsigned v, const char *ismeretlen)
+const char *felirat(const char *const (&tabla)[N], unsigned v, const char *ismeretlen)
 {
     return v < N ? tabla[v] : ismeretlen;
 }

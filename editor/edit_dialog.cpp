@@ -2,6 +2,7 @@
 #define Uses_TButton
 #define Uses_TInputLine
 #define Uses_TKeys
+#include <tvision/post_command.h>
 #include <tvision/tv.h>
 
 #include "editor/edit_dialog.h"
@@ -19,15 +20,6 @@
 using namespace rec;
 
 namespace {
-
-void posta(TView *v, ushort command)
-{
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = command;
-    e.message.infoPtr = nullptr;
-    v->putEvent(e);
-}
 
 // The repeat count's caption for the record as it stands.
 const char *szamfelirat(const unsigned char *r)
@@ -86,16 +78,16 @@ void TEditDialog::handleEvent(TEvent &event)
             clearEvent(event);
             return;
         case kbEsc:
-            posta(this, cmEditCancel);
+            postCommand(*this, cmEditCancel);
             clearEvent(event);
             return;
         case kbEnter:
             if (current == editok)
-                posta(this, cmEditOk);
+                postCommand(*this, cmEditOk);
             else if (current == editorig)
-                posta(this, cmEditOrig);
+                postCommand(*this, cmEditOrig);
             else if (current == editcancel)
-                posta(this, cmEditCancel);
+                postCommand(*this, cmEditCancel);
             break;
         }
         // Any other key leaves the control, a time or timing field only when

@@ -5,11 +5,11 @@
 #include "link/clock_reply.h"
 #include "platform/cp852_literal.h"
 
-constinit const char *mnap[7] = {
+constinit const char *const mnap[7] = {
     "Vasárnap"_cp, "Hétfô"_cp, "Kedd"_cp, "Szerda"_cp, "Csütörtök"_cp, "Péntek"_cp, "Szombat"_cp,
 };
 
-constinit const char *mhonap[12] = {
+constinit const char *const mhonap[12] = {
     "Január"_cp, "Február"_cp, "Március"_cp, "Ćprilis"_cp, "Május"_cp, "Június"_cp,
     "Július"_cp, "Augusztus"_cp, "Szeptember"_cp, "OktĽber"_cp, "November"_cp, "December"_cp,
 };

@@ -1,6 +1,6 @@
 #include "link/serial_port.h"
 
-#include "link/com_ports.h"
+#include "platform/com_ports.h"
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
@@ -19,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *const ports[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 const unsigned baud[5][2] = {{600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600}};
 const unsigned char formats[6] = {0x03, 0x07, 0x1B, 0x1F, 0x0B, 0x0F};
 
@@ -198,15 +197,6 @@ bool unusable()
     return true;
 }
 
-bool isPseudoTerminal(int fd)
-{
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return false;
-    const unsigned maj = major(st.st_rdev);
-    return maj >= 136 && maj <= 143;
-}
-
 bool openDevice(const char *device)
 {
     if (std::strlen(device) >= sizeof RS_device) {
@@ -293,7 +283,9 @@ bool program()
     // parity on a pseudo-terminal): what the device reports back decides.
     const int refusal = tcsetattr(RS_fd, TCSANOW, &t) == 0 ? 0 : errno;
     termios got;
-    if (tcgetattr(RS_fd, &got) != 0 || !accepted(t, got, isPseudoTerminal(RS_fd))) {
+    struct stat st;
+    const bool pty = fstat(RS_fd, &st) == 0 && isPseudoTerminal(st.st_rdev);
+    if (tcgetattr(RS_fd, &got) != 0 || !accepted(t, got, pty)) {
         setError(LineFault::refused, refusal, RS_device);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "platform/delay.h"
 
-#include <tvision/system.h>
+#include "platform/console.h"
 
 #include <time.h>
 
@@ -11,7 +11,7 @@ namespace dos {
 void delay(unsigned ms)
 {
     // A progress line drawn just before must be visible during the pause.
-    TScreen::flushScreen();
+    console().showDrawn();
     timespec left{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }

@@ -1,7 +1,5 @@
 #include "platform/keyboard.h"
 
-#include <tvision/system.h>
-
 namespace {
 
 // The second half of an extended key, owed to the next getch().
@@ -15,7 +13,7 @@ int kbhit()
 {
     if (pendingScan >= 0)
         return 1;
-    return TEventQueue::keyWaiting() ? 1 : 0;
+    return console().keyWaiting() ? 1 : 0;
 }
 
 int getch()
@@ -25,22 +23,17 @@ int getch()
         pendingScan = -1;
         return scan;
     }
-    TEvent key = TEventQueue::readKey();
-    int ch = key.keyDown.charScan.charCode;
-    if (ch == 0)
-        pendingScan = key.keyDown.charScan.scanCode;
-    return ch;
+    const Key key = console().readKey();
+    if (key.charCode == 0)
+        pendingScan = key.scanCode;
+    return key.charCode;
 }
 
 Waited waitkey_or(int fd, int timeoutMs)
 {
     if (pendingScan >= 0)
         return Waited::key;
-    switch (TEventQueue::waitForKeyOrFd(fd, timeoutMs)) {
-    case TEventQueue::kfKey: return Waited::key;
-    case TEventQueue::kfFd: return Waited::device;
-    default: return Waited::timeout;
-    }
+    return console().waitKeyOr(fd, timeoutMs);
 }
 
 } // namespace dos

@@ -4,7 +4,6 @@
 #include "link/clock_frame.h"
 #include "link/clock_transfer.h"
 #include "link/pc_time.h"
-#include "link/transfers.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -99,9 +98,7 @@ TEST_F(ClockTransfer, SetWithoutAcknowledgementReportsAndStillReturnsZero)
 {
     startSim({"--bad-ack"});
     const size_t box = answerBox();
-    mikroDialog::running = dialog;
-    EXPECT_EQ(write_date(), 0);
-    mikroDialog::running = nullptr;
+    EXPECT_EQ(dialog->write_date(), 0);
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows("Hiba történt az adatátvitel során")) << seen(box).text();
 }

@@ -4,9 +4,9 @@
 #define Uses_TRadioButtons
 #include <tvision/tv.h>
 
-#include "link/config_dialog.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"
+#include "link/ui/config_dialog.h"
 #include "program_fixture.h"
 
 #include <sys/stat.h>

@@ -65,7 +65,7 @@ bool compiles(const std::string &code)
     std::ofstream(file) << "#include \"platform/cp852_literal.h\"\n" << code << "\n";
     std::string root(src);
     std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + root + "/platform/include\" -I\"" + root +
-                      "/tv/drivers/include\" \"" + file + "\" >/dev/null 2>&1";
+                      "/codepage/include\" \"" + file + "\" >/dev/null 2>&1";
     int rc = std::system(cmd.c_str());
     std::remove(file.c_str());
     return rc == 0;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/dc2.h"
+#include "data/ui/dc2.h"
 #include "data/empty_slot.h"
 
 using namespace rec;

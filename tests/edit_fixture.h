@@ -6,9 +6,9 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
-#include "data/list_dialog.h"
-#include "data/list_key_box.h"
 #include "data/master_table.h"
+#include "data/ui/list_dialog.h"
+#include "data/ui/list_key_box.h"
 #include "editor/edit_dialog.h"
 #include "editor/editor_state.h"
 #include "headless_app.h"

@@ -5,6 +5,7 @@
 #include "headless_driver.h"
 #include "platform/delay.h"
 #include "platform/keyboard.h"
+#include "platform/ui/event_queue_console.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,12 @@ struct Queue : ::testing::Test {
     {
         TScreen::setDriver(drv);
         TEventQueue::clear();
+        useEventQueueConsole();
     }
     void TearDown() override
     {
         TEventQueue::doubleDelay = savedDoubleDelay;
+        dos::setConsole(nullptr);
         // Let the next test start without buttons held.
         auto *release = new THeadlessDriver;
         release->mouse(evMouseUp, {0, 0}, 0xFF);

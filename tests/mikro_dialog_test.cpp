@@ -9,9 +9,9 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "headless_app.h"
-#include "link/info_view.h"
-#include "link/mikro_dialog.h"
 #include "link/serial_port.h"
+#include "link/ui/info_view.h"
+#include "link/ui/mikro_dialog.h"
 #include "platform/cp852_literal.h"
 #include "program_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "data/derive.h"
 #include "data/empty_slot.h"
 #include "data/record.h"
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "data/derive.h"
-#include "link/transfers.h"
 #include "platform/keyboard.h"
 
 using namespace rec;
@@ -161,9 +160,7 @@ TEST_F(ProgramTransfer, UnacknowledgedFramesAreReportedBeforeTheWindowCloses)
         windowOpen = dialog->infoView != nullptr;
         return TheTopView != nullptr;
     });
-    mikroDialog::running = dialog;
-    EXPECT_EQ(write_prog(), 0);   // all 50 were processed
-    mikroDialog::running = nullptr;
+    EXPECT_EQ(dialog->write_prog(), 0);   // all 50 were processed
     EXPECT_TRUE(windowOpen);
     EXPECT_TRUE(seen(box).shows("Hiba !")) << seen(box).text();
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
@@ -273,9 +270,7 @@ TEST_F(ProgramTransfer, KeyDuringTheSendEndsItWithTheErrorBox)
     // Pressed while the frames go out: the next synchronisation stops.
     answer([this] { return TheTopView == nullptr && framesReceived().size() >= 5; }, 'x');
     const size_t box = answerBox();
-    mikroDialog::running = dialog;
-    EXPECT_EQ(write_prog(), -1);
-    mikroDialog::running = nullptr;
+    EXPECT_EQ(dialog->write_prog(), -1);
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
     EXPECT_LT(framesReceived().size(), 50u);
     EXPECT_EQ(init_read, 0);
@@ -375,9 +370,7 @@ TEST_F(ProgramTransfer, KeyDuringTheReadIsAUserStop)
     putSlot(timedSlot20());
     pressWhenReceived("94", 1, 'x');
     const size_t stop = answerWindow("Felhasználói megállítás");
-    mikroDialog::running = dialog;
-    EXPECT_EQ(read_prog(), -1);
-    mikroDialog::running = nullptr;
+    EXPECT_EQ(dialog->read_prog(), -1);
     EXPECT_EQ(serData(20), timedSlot20());
     EXPECT_EQ(dos::kbhit(), 0);
     EXPECT_EQ(countReceived("B1"), 0);

@@ -1,7 +1,6 @@
 // Storing the controller's programs in its EEPROM, against the simulator.
 #include "transfer_fixture.h"
 
-#include "link/transfers.h"
 
 namespace {
 
@@ -25,9 +24,7 @@ TEST_F(SeepromTransfer, EverySlotWrittenAndVerified)
     init_read = 0;
     const size_t question = answerBox();
     const size_t writing = watchWindow("Beírás....");
-    mikroDialog::running = dialog;
-    EXPECT_EQ(write_seeprom(), 0);
-    mikroDialog::running = nullptr;
+    EXPECT_EQ(dialog->write_seeprom(), 0);
 
     EXPECT_TRUE(seen(question).shows("A SEEPROM-ban lévő adatok törlődnek")) << seen(question).text();
     EXPECT_TRUE(seen(question).shows("Folytassam ?"));

@@ -1,14 +1,12 @@
-// The serial driver over real pseudo-terminals: the line settings for every
-// speed and format, receives with their time-out and key break, sync with
-// its resends and tick count, a line that vanishes, a line another program holds.
-#include <tvision/tv.h>
-
-#include "headless_driver.h"
-#include "link/com_ports.h"
+// The serial driver over real pseudo-terminals, with no keyboard, as the
+// command line runs it: the line settings for every speed and format, sync
+// with its resends and tick count, a line that vanishes, a line another
+// program holds. Its keyboard checks: serial_port_keys_test.
 #include "link/line_error.h"
 #include "link/serial_port.h"
+#include "platform/com_ports.h"
+#include "platform/console.h"
 #include "platform/cp852_literal.h"
-#include "platform/keyboard.h"
 #include "serial_line_fixture.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +51,11 @@ bool waitFor(const std::function<bool()> &cond, int ms = 10000)
 
 struct SerialLine : ::testing::Test {
     Pty pty;
-    THeadlessDriver *drv = new THeadlessDriver;
 
     void SetUp() override
     {
         ASSERT_FALSE(pty.slave.empty());
-        // With no script, the keyboard simply has nothing waiting.
-        drv->onExhausted = [] {};
-        TScreen::setDriver(drv);
-        TEventQueue::clear();
+        dos::setConsole(nullptr);
         setComDevices("", pty.slave);
         count = 0;
         open(1, 3, 3);
@@ -70,8 +64,6 @@ struct SerialLine : ::testing::Test {
     {
         rsclose();
         rs_take_failure();
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
     }
 
     void open(int portIndex, int speed, int frame)
@@ -166,46 +158,6 @@ TEST_F(SerialLine, EveryByteValuePassesUnchangedBothWays)
     EXPECT_EQ(pty.take(2000, 256), all);
 }
 
-TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
-{
-    auto t = Clock::now();
-    EXPECT_EQ(rsin(), COM_TIMEOUT);
-    const double ms = msSince(t);
-    EXPECT_GE(ms, RS_RECEIVE_MS - 1);
-    EXPECT_LT(ms, RS_RECEIVE_MS + 150);
-    // A byte that arrives during the wait ends it: sent once the driver
-    // waits, it is taken before the limit.
-    bool sent = false;
-    drv->onExhausted = [&] {
-        if (!sent)
-            pty.put({0x5A});
-        sent = true;
-    };
-    t = Clock::now();
-    EXPECT_EQ(rsin(), 0x5A);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    EXPECT_TRUE(sent);
-}
-
-TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
-{
-    drv->key('q');
-    auto t = Clock::now();
-    EXPECT_EQ(rsin(), COM_USER_BREAK);
-    EXPECT_EQ(rsin(), COM_USER_BREAK);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    EXPECT_EQ(sync(0x0D, 0x0D), COM_USER_BREAK);
-    EXPECT_TRUE(dos::kbhit());
-    EXPECT_EQ(dos::getch(), 'q');
-    // A byte already there is taken before the keyboard is looked at.
-    pty.put({0x42});
-    ASSERT_TRUE(waitForInput(RS_fd));
-    drv->key('r');
-    EXPECT_EQ(rsin(), 0x42);
-    EXPECT_EQ(rsin(), COM_USER_BREAK);
-    EXPECT_EQ(dos::getch(), 'r');
-}
-
 TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 {
     EXPECT_EQ(rsstat(), 0);
@@ -272,24 +224,6 @@ TEST_F(SerialLine, SyncAnsweredAtOnceSendsOneByte)
     });
     EXPECT_EQ(sync(0x0B, 0xAA), 0);
     EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x0B});
-}
-
-TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
-{
-    // Noise 30 ms into each receive, well within its limit, 14 times: longer
-    // than one limit in all. Then the answer.
-    Controller c(pty, [](unsigned char, std::size_t) {});
-    int noise = 0;
-    drv->onExhausted = [&] {
-        if (noise > 14)
-            return;
-        poll(nullptr, 0, 30);
-        pty.put({static_cast<unsigned char>(noise == 14 ? 0x01 : noise % 2 ? 0x00 : 0x0E)});
-        ++noise;
-    };
-    EXPECT_EQ(sync(0x01, 0x01), 0);
-    EXPECT_EQ(noise, 15);
-    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x01});
 }
 
 TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
@@ -376,17 +310,6 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
     char text[512];
     lineErrorText(rs_error(), 1, text, sizeof text);
     EXPECT_NE(std::string(text).find("COM2: " + pty.slave), std::string::npos) << text;
-}
-
-TEST_F(SerialLine, VanishingDeviceDuringAReceive)
-{
-    // Gone once the driver waits.
-    drv->onExhausted = [this] { pty.closeMaster(); };
-    auto t = Clock::now();
-    EXPECT_EQ(rsin(), COM_TIMEOUT);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    EXPECT_EQ(pty.master, -1) << "the driver did not wait";
-    EXPECT_EQ(rs_error().fault, LineFault::lost);
 }
 
 TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)

@@ -3,7 +3,7 @@
 // pseudo-terminal under an ISO-8859-2 locale, the C locale and NO_COLOR.
 #include "terminal_charset.h"
 
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 #include "drivers/display_driver.h"
 #include "pty_child.h"
 

@@ -6,6 +6,7 @@
 #include <tvision/tv.h>
 
 #include "platform/keyboard.h"
+#include "platform/ui/event_queue_console.h"
 
 #include <gtest/gtest.h>
 
@@ -493,6 +494,7 @@ TEST(TerminalDriver, KeyReadBlocksWhenTheTerminalCannotBePolled)
         rlimit lim;
         getrlimit(RLIMIT_NOFILE, &lim);
         lim.rlim_cur = 1;
+        useEventQueueConsole();
         TScreen::driver();
         if (setrlimit(RLIMIT_NOFILE, &lim) != 0)
             say(rep, "no limit;");

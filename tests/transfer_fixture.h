@@ -27,9 +27,11 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "data/record.h"
-#include "link/info_view.h"
-#include "link/mikro_dialog.h"
 #include "link/serial_port.h"
+#include "link/ui/info_view.h"
+#include "link/ui/mikro_dialog.h"
+#include "platform/console.h"
+#include "platform/ui/event_queue_console.h"
 
 // The screen as it was at one moment.
 struct Snapshot {
@@ -64,6 +66,8 @@ protected:
     void SetUp() override
     {
         HeadlessApp::SetUp();
+        // Keys come from the headless screen's script, as in the program.
+        useEventQueueConsole();
         savedError = MsgBoxText::errorText;
         savedConfirm = MsgBoxText::confirmText;
         MsgBoxText::errorText = "Hiba !";
@@ -90,6 +94,7 @@ protected:
         EXPECT_EQ(next, answers.size()) << "answers left unused: the operation did not open what was expected";
         TObject::destroy(dialog);
         dialog = nullptr;
+        dos::setConsole(nullptr);
         HeadlessApp::TearDown();
         MsgBoxText::errorText = savedError;
         MsgBoxText::confirmText = savedConfirm;

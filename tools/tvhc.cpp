@@ -12,7 +12,7 @@
 // cleanly and runs it again next time.
 
 #include <tvision/helpbase.h>
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,5 @@
 #include <tvision/dialogs.h>
-
-#include "post_command.h"
+#include <tvision/post_command.h>
 
 TDialog::TDialog(const TRect &bounds, const char *aTitle)
     : TWindowInit(&TDialog::initFrame), TWindow(bounds, aTitle, wnNoNumber)

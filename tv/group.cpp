@@ -454,6 +454,7 @@ void TGroup::redraw()
     drawSubViews(first(), nullptr);
 }
 
+// Only counts: all views draw into one screen buffer, flushed once per event.
 void TGroup::lock()
 {
     ++lockFlag;
@@ -493,4 +494,5 @@ void TGroup::freeBuffer()
     buffer = nullptr;
 }
 
+// No group has a buffer of its own to get: all draw into the one screen buffer.
 void TGroup::getBuffer() {}

@@ -1,7 +1,6 @@
 #include <tvision/help.h>
+#include <tvision/post_command.h>
 #include <tvision/scrollbar.h>
-
-#include "post_command.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,7 @@
 // What the bar and its boxes share: the menu loop, item look-up by hot letter
 // and shortcut, the closed bar's handling of keys and clicks, help contexts.
 #include <tvision/menus.h>
-
-#include "post_command.h"
+#include <tvision/post_command.h>
 
 #include <cctype>
 

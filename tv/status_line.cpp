@@ -1,8 +1,8 @@
 // The status line: key bindings and clickable items chosen by help context.
 #include <tvision/menus.h>
+#include <tvision/post_command.h>
 
 #include "menu_colors.h"
-#include "post_command.h"
 
 TStatusItem::TStatusItem(const char *aText, TKey aKey, ushort cmd, TStatusItem *aNext)
     : next(aNext), text(newStr(aText)), keyCode(aKey), command(cmd)

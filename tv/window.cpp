@@ -1,6 +1,5 @@
+#include <tvision/post_command.h>
 #include <tvision/views.h>
-
-#include "post_command.h"
 
 TPoint TWindow::minWinSize = {16, 6};
 

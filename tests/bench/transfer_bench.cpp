@@ -16,6 +16,7 @@
 #include "data/record.h"
 #include "link/program_transfer.h"
 #include "link/serial_port.h"
+#include "platform/ui/event_queue_console.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ int main()
     THeadlessDriver *screen = new THeadlessDriver(80, 25);
     screen->onExhausted = [] {};
     TScreen::setDriver(screen);
+    // The program's keyboard tests, on the framework's input queue.
+    useEventQueueConsole();
 
     TempDir dir;
     unsigned char puffer[rekordhossz];

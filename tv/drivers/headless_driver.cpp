@@ -1,7 +1,7 @@
 #include "headless_driver.h"
 
 #include "key_decoder.h"
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 #include <poll.h>
 

@@ -1,6 +1,6 @@
 #include "key_decoder.h"
 
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 #include <cstring>
 

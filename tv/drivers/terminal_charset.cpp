@@ -1,6 +1,6 @@
 #include "terminal_charset.h"
 
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 #include <errno.h>
 #include <iconv.h>

@@ -6,7 +6,7 @@
 #include <tvision/tv.h>
 
 // The dialog in which one switching program is edited. It works on EditData
-// in place; TListDialog::inputData builds, runs and confirms it.
+// in place; editRecord builds, runs and confirms it.
 class TEditDialog : public TDialog {
 public:
     // Also takes the undo copy of EditData.

@@ -7,13 +7,12 @@
 #define Uses_TStaticText
 #include <tvision/tv.h>
 
-#include "data/edit_buffer.h"
+#include "editor/edit_buffer.h"
 
-// The editor's buffers, for the whole run.
-extern unsigned char *UndoData;     // the record as the dialog found it (18 bytes)
-extern unsigned char *DataPuffer;   // the dialog's data record: three texts (21 bytes)
+// The dialog's data record, for the whole run: three texts (21 bytes).
+extern unsigned char *DataPuffer;
 
-// The edit dialog's controls, valid while a dialog built by inputData lives.
+// The edit dialog's controls, valid while a dialog built by editRecord lives.
 extern TButton *benap, *kinap;              // switch-on and switch-off day
 extern TInputLine *beido, *kiido;           // switch-on and switch-off time
 extern TInputLine *idozit;                  // timing seconds

@@ -5,8 +5,8 @@
 
 // What the clock-read box says, in code page 852.
 
-extern const char *mnap[7];     // weekday names, index = weekday byte
-extern const char *mhonap[12];  // month names, index = month - 1
+extern const char *const mnap[7];  // weekday names, index = weekday byte
+extern const char *const mhonap[12];// month names, index = month - 1
 
 // The three centred lines of the box for the first seven bytes of a clock
 // reply. A month or weekday without a name shows as its byte in two

@@ -28,8 +28,6 @@ inline constexpr int RS_RECEIVE_MS = 100;
 // receive waits beyond the computed end of what was sent for it to leave.
 inline constexpr int RS_SEND_MS = 1000;
 
-// The device of each COM port unless ORA_COM1 .. ORA_COM4 names another.
-extern const char *const ports[4];
 // Per speed index: bit/s and the termios speed.
 extern const unsigned baud[5][2];
 // Per format index: the line control value of the PC's UART, whose bits give

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "drivers/codepage.h"
+#include "codepage/codepage.h"
 
 namespace codepage {
 

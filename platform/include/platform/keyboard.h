@@ -1,9 +1,11 @@
 #ifndef PLATFORM_KEYBOARD_H
 #define PLATFORM_KEYBOARD_H
 
-// The keyboard test and key read of the DOS runtime, on the framework's input
-// queue: a key that was only tested for stays there for the next reader,
-// which may be the event loop. Usable before any application object exists.
+// The keyboard test and key read of the DOS runtime, on the console (see
+// console.h): with the full-screen program's, a key that was only tested for
+// stays there for the next reader, which may be the event loop.
+
+#include "platform/console.h"
 
 namespace dos {
 
@@ -14,8 +16,6 @@ int kbhit();
 // and the next call returns the scan code.
 int getch();
 
-// What ended a wait for a key or a device.
-enum class Waited { timeout, key, device };
 // Waits up to timeoutMs in one poll for a key or for fd to be readable, hung
 // up or failed. A key is not taken; one already waiting ends the wait at once.
 Waited waitkey_or(int fd, int timeoutMs);

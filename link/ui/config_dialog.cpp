@@ -6,10 +6,11 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
-#include "link/config_dialog.h"
+#include "link/ui/config_dialog.h"
 
-#include "link/com_ports.h"
 #include "link/serial_config.h"
+#include "orahelp.h"
+#include "platform/com_ports.h"
 #include "platform/cp852_literal.h"
 
 TDialog *createConfigDialog()
@@ -17,7 +18,7 @@ TDialog *createConfigDialog()
     TDialog *d = new TDialog(TRect(0, 0, 59, 12), "Konfiguráció"_cp);
     d->flags = 0;
     d->options |= ofCentered;
-    d->helpCtx = 3;
+    d->helpCtx = hcSoros;
 
     TView *speed = new TRadioButtons(TRect(2, 2, 12, 7), new TSItem(" 600", new TSItem("1200",
                                          new TSItem("2400", new TSItem("4800", new TSItem("9600", nullptr))))));

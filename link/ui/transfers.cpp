@@ -1,47 +1,26 @@
 #define Uses_MsgBox
 #include <tvision/tv.h>
 
-#include "link/transfers.h"
-
 #include <cstdio>
 #include <string>
 
 #include "data/master_table.h"
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
-#include "link/info_view.h"
 #include "link/line_error.h"
-#include "link/mikro_dialog.h"
 #include "link/pc_time.h"
 #include "link/program_transfer.h"
 #include "link/serial_port.h"
+#include "link/ui/info_view.h"
+#include "link/ui/mikro_dialog.h"
 #include "platform/cp852_literal.h"
 #include "platform/keyboard.h"
 
-// What the controller operations show: message boxes for the clock, the
-// progress window for the programs. The exchanges themselves are in
-// clock_transfer and program_transfer.
+// The controller dialog's operations, and what they show: message boxes
+// for the clock, the progress window for the programs. The exchanges
+// themselves are the core's (clock_transfer, program_transfer).
 
 namespace {
-
-// Without a running dialog (a test, a command line) the operations keep
-// their frames here.
-unsigned char sajatPuffer[rekordhossz];
-
-unsigned char *puffer()
-{
-    return mikroDialog::running ? mikroDialog::running->puffer : sajatPuffer;
-}
-
-// Colours 1, 2 and 3 of the controller dialog; the grey dialog's own when
-// there is none.
-ushort szin(int n)
-{
-    if (mikroDialog::running)
-        return mikroDialog::running->getColor(ushort(n));
-    static const ushort szurke[] = {0x70, 0x70, 0x7F, 0x7A};
-    return szurke[n];
-}
 
 // Takes one key, both halves of an extended one.
 void billentyuEldob()
@@ -86,23 +65,23 @@ const char *const atviteliHiba = "\x03Hiba történt az adatátvitel során "_cp
 
 enum class muvelet { kuldes, olvasas, seeprom };
 
+// The progress window of the dialog's transfer, in the dialog's colours 1, 2
+// and 3.
 class Ablak : public atvitel_kijelzo {
 public:
-    Ablak() : w(openInfoView())
-    {
-        if (mikroDialog::running)
-            mikroDialog::running->infoView = w;
-    }
+    explicit Ablak(mikroDialog &d) : dialog(d), w(openInfoView()) { dialog.infoView = w; }
     ~Ablak() override
     {
-        if (mikroDialog::running)
-            mikroDialog::running->infoView = nullptr;
+        dialog.infoView = nullptr;
         closeInfoView(w);
     }
     Ablak(const Ablak &) = delete;
     Ablak &operator=(const Ablak &) = delete;
 
-    void kiir(int x, int y, int szinszam, const char *szoveg) { w->kiir(x, y, szin(szinszam), szoveg); }
+    void kiir(int x, int y, int szinszam, const char *szoveg)
+    {
+        w->kiir(x, y, dialog.getColor(ushort(szinszam)), szoveg);
+    }
     void cls() { w->cls(); }
 
     // The window says why the exchange could not go on and stays until a key.
@@ -163,6 +142,7 @@ private:
         }
     }
 
+    mikroDialog &dialog;
     TInfoView *w;
 };
 
@@ -189,23 +169,22 @@ bool kapcsolat(Ablak &a, muvelet m)
 
 } // namespace
 
-int read_date()
+int mikroDialog::read_date()
 {
-    unsigned char *p = puffer();
-    const ora_eredmeny e = ora_olvasas(p);
+    const ora_eredmeny e = ora_olvasas(puffer);
     if (oraSyncHiba(e))
         return -1;
     if (e != ora_eredmeny::rendben) {
         hibaDoboz(atviteliHiba);
         return -1;
     }
-    messageBox(ora_szoveg(p).c_str(), mfConfirmation | mfOKButton);
+    messageBox(ora_szoveg(puffer).c_str(), mfConfirmation | mfOKButton);
     return 0;
 }
 
-int write_date()
+int mikroDialog::write_date()
 {
-    const ora_eredmeny e = ora_beallitas(puffer(), pc_ideje());
+    const ora_eredmeny e = ora_beallitas(puffer, pc_ideje());
     if (oraSyncHiba(e))
         return -1;
     if (e == ora_eredmeny::rendben)
@@ -215,7 +194,7 @@ int write_date()
     return 0;
 }
 
-int write_prog()
+int mikroDialog::write_prog()
 {
     if (messageBox("\x03" "A mikrógép beállítási adatai\n"
                    "\x03" "az adatátküldés miatt elvesznek.\n"
@@ -223,10 +202,10 @@ int write_prog()
                    mfConfirmation | mfOKButton | mfCancelButton) == cmCancel)
         return -1;
 
-    Ablak a;
+    Ablak a(*this);
     if (!kapcsolat(a, muvelet::kuldes))
         return -1;
-    switch (programok_kuldese(TDp, puffer(), a)) {
+    switch (programok_kuldese(TDp, puffer, a)) {
     case atvitel_vege::kesz:
         init_read = 1;
         return 0;
@@ -248,15 +227,15 @@ int write_prog()
     }
 }
 
-int read_prog()
+int mikroDialog::read_prog()
 {
     if (dos::kbhit())
         billentyuEldob();
 
-    Ablak a;
+    Ablak a(*this);
     if (!kapcsolat(a, muvelet::olvasas))
         return -1;
-    switch (programok_olvasasa(TDp, puffer(), a)) {
+    switch (programok_olvasasa(TDp, puffer, a)) {
     case atvitel_vege::kesz:
         return 0;
     case atvitel_vege::megallitva:
@@ -271,7 +250,7 @@ int read_prog()
     }
 }
 
-int write_seeprom()
+int mikroDialog::write_seeprom()
 {
     if (messageBox("A SEEPROM-ban lévő adatok törlődnek\n"
                    "\x03" "Folytassam ?"_cp,
@@ -280,10 +259,10 @@ int write_seeprom()
     if (dos::kbhit())
         billentyuEldob();
 
-    Ablak a;
+    Ablak a(*this);
     if (!kapcsolat(a, muvelet::seeprom))
         return -1;
-    switch (seeprom_iras(puffer(), a)) {
+    switch (seeprom_iras(puffer, a)) {
     case atvitel_vege::kesz:
         return 0;
     case atvitel_vege::vonal_elveszett:

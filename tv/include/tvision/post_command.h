@@ -1,5 +1,5 @@
-#ifndef TV_POST_COMMAND_H
-#define TV_POST_COMMAND_H
+#ifndef TVISION_POST_COMMAND_H
+#define TVISION_POST_COMMAND_H
 
 #include <tvision/views.h>
 

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_CODEPAGE_H
-#define PLATFORM_CODEPAGE_H
+#ifndef CODEPAGE_CODEPAGE_H
+#define CODEPAGE_CODEPAGE_H
 
 // The PC character set of the program: code page 852, with the code page 437
 // glyphs (arrows, bullets, triangles) for the control bytes 0x00-0x1F and 0x7F,

@@ -1,5 +1,4 @@
-#include "link/com_ports.h"
-#include "link/serial_port.h"
+#include "platform/com_ports.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,15 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+const char *const ports[4] = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
 
-// Unix98 pseudo-terminal slaves; sysfs has no entry for them.
-bool isPtySlave(unsigned maj)
+bool isPseudoTerminal(dev_t device)
 {
+    const unsigned maj = major(device);
     return maj >= 136 && maj <= 143;
 }
-
-} // namespace
 
 const char *comDevice(int index)
 {
@@ -42,7 +39,7 @@ bool comPresent(int index)
         // Without sysfs nothing more can be told.
         if (stat("/sys/dev/char", &sst) != 0)
             return true;
-        return isPtySlave(maj);
+        return isPseudoTerminal(st.st_rdev);
     }
     char path[128], link[256];
     std::snprintf(path, sizeof path, "%s/subsystem", sys);

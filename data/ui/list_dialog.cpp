@@ -5,18 +5,19 @@
 #define Uses_MsgBox
 #include <tvision/tv.h>
 
-#include "data/list_dialog.h"
+#include "data/ui/list_dialog.h"
 
 #include <cstring>
 
-#include "data/dc2.h"
-#include "data/edit_buffer.h"
 #include "data/empty_slot.h"
 #include "data/error_texts.h"
 #include "data/formcmds.h"
-#include "data/list_key_box.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
+#include "data/ui/dc2.h"
+#include "data/ui/list_key_box.h"
+#include "editor/edit_buffer.h"
+#include "editor/edit_record.h"
 #include "platform/cp852_literal.h"
 
 TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 2, 80, 17), title)
@@ -57,6 +58,12 @@ TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), 
 
 TListDialog::~TListDialog()
 {
+}
+
+void TListDialog::inputData()
+{
+    if (editRecord())
+        listBox->AdatFrissit();
 }
 
 void TListDialog::handleEvent(TEvent &event)

@@ -1,5 +1,5 @@
-#ifndef LINK_CONFIG_DIALOG_H
-#define LINK_CONFIG_DIALOG_H
+#ifndef LINK_UI_CONFIG_DIALOG_H
+#define LINK_UI_CONFIG_DIALOG_H
 
 #include <tvision/tv.h>
 

@@ -1,5 +1,5 @@
-#ifndef LINK_MIKRO_DIALOG_H
-#define LINK_MIKRO_DIALOG_H
+#ifndef LINK_UI_MIKRO_DIALOG_H
+#define LINK_UI_MIKRO_DIALOG_H
 
 #define Uses_TDialog
 #include <tvision/tv.h>
@@ -18,16 +18,28 @@ public:
     // Up and Down step through the buttons (wrapping); the commands of the
     // buttons run their operations. Every event is cleared.
     virtual void handleEvent(TEvent &event);
+
+    // The controller operations behind the buttons. Each returns 0 when it
+    // ran to its end and -1 when it was cancelled or failed; handleEvent
+    // does not look at the result. They write in the dialog's colours
+    // (getColor 1, 2, 3), the program transfers in a progress window in
+    // front of it.
+    int read_date();       // read the controller's clock and show it
+    int write_date();      // set the controller's clock from the PC's
+    int write_prog();      // send the 50 programs of SerData
+    int read_prog();       // read the 50 programs into SerData
+    int write_seeprom();   // make the controller store its programs in its EEPROM
     // Writes ConfigData to hom.cfg; tells the operator when it cannot.
     void saveConfig();
 
     TInfoView *infoView = nullptr;         // the progress window of a running transfer
     unsigned char puffer[rekordhossz];     // every frame is built or collected here
 
-    // The dialog whose operation is running, null between operations: the
-    // transfers take their colours (getColor 1, 2, 3) and their progress
-    // window's place from it.
-    static mikroDialog *running;
+private:
+    // Runs one operation, which takes the line if it is not held; a line it
+    // found unusable or lost is explained after it, unless the operation
+    // has shown why already.
+    void runOperation(int (mikroDialog::*operation)());
 };
 
 // The dialog as the application opens it: "Mikrogép", its seven buttons,

@@ -1,14 +1,14 @@
 #define Uses_TSortedListBox
 #include <tvision/tv.h>
 
-#include "data/list_key_box.h"
+#include "data/ui/list_key_box.h"
 
 #include <cstring>
 
-#include "data/dc2.h"
-#include "data/edit_buffer.h"
 #include "data/list_line.h"
 #include "data/master_table.h"
+#include "data/ui/dc2.h"
+#include "editor/edit_buffer.h"
 
 TListKeyBox::TListKeyBox(const TRect &bounds, ushort numCols, TScrollBar *scrollBar)
     : TSortedListBox(bounds, numCols, scrollBar)

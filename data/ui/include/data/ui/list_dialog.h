@@ -1,5 +1,5 @@
-#ifndef DATA_LIST_DIALOG_H
-#define DATA_LIST_DIALOG_H
+#ifndef DATA_UI_LIST_DIALOG_H
+#define DATA_UI_LIST_DIALOG_H
 
 #define Uses_TDialog
 #include <tvision/tv.h>
@@ -16,7 +16,7 @@ public:
     virtual void handleEvent(TEvent &event);
 
     // Edits EditData (the focused slot's copy) in the edit dialog and, when
-    // confirmed, writes it back through listBox. Defined with the editor.
+    // confirmed, writes it back through listBox.
     void inputData();
 
     TListKeyBox *listBox;

@@ -1,5 +1,5 @@
-#ifndef DATA_LIST_KEY_BOX_H
-#define DATA_LIST_KEY_BOX_H
+#ifndef DATA_UI_LIST_KEY_BOX_H
+#define DATA_UI_LIST_KEY_BOX_H
 
 #define Uses_TSortedListBox
 #include <tvision/tv.h>

@@ -1,5 +1,5 @@
-#ifndef DATA_DC2_H
-#define DATA_DC2_H
+#ifndef DATA_UI_DC2_H
+#define DATA_UI_DC2_H
 
 #include <tvision/collections.h>
 

@@ -4,7 +4,7 @@
 #define Uses_TDeskTop
 #include <tvision/tv.h>
 
-#include "link/info_view.h"
+#include "link/ui/info_view.h"
 
 #include <cstring>
 

@@ -13,10 +13,9 @@
 #include "data/captions.h"
 #include "data/derive.h"
 #include "data/formcmds.h"
-#include "data/list_dialog.h"
-#include "data/list_key_box.h"
 #include "data/record.h"
 #include "editor/edit_dialog.h"
+#include "editor/edit_record.h"
 #include "editor/editor_state.h"
 #include "platform/cp852_literal.h"
 
@@ -68,7 +67,7 @@ void hivatkozasok_torlese()
 
 } // namespace
 
-void TListDialog::inputData()
+bool editRecord()
 {
     unsigned char *r = EditData;
 
@@ -153,11 +152,10 @@ void TListDialog::inputData()
         d->fr(kapcs3, beki[2]);
     }
 
-    const ushort vege = TProgram::deskTop->execView(d);
-    if (vege == cmEditOk) {
+    const bool confirmed = TProgram::deskTop->execView(d) == cmEditOk;
+    if (confirmed)
         vezerlo_adatok(EditData);
-        listBox->AdatFrissit();
-    }
     TObject::destroy(d);
     hivatkozasok_torlese();
+    return confirmed;
 }

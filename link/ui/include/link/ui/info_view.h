@@ -1,5 +1,5 @@
-#ifndef LINK_INFO_VIEW_H
-#define LINK_INFO_VIEW_H
+#ifndef LINK_UI_INFO_VIEW_H
+#define LINK_UI_INFO_VIEW_H
 
 #define Uses_TView
 #include <tvision/tv.h>

@@ -7,36 +7,21 @@
 #define Uses_MsgBox
 #include <tvision/tv.h>
 
-#include "link/mikro_dialog.h"
+#include "link/ui/mikro_dialog.h"
 
 #include "data/empty_slot.h"
 #include "data/formcmds.h"
 #include "data/master_table.h"
-#include "link/config_dialog.h"
 #include "link/line_error.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"
-#include "link/transfers.h"
+#include "link/ui/config_dialog.h"
+#include "orahelp.h"
 #include "platform/cp852_literal.h"
 
 #include <cstring>
 
-mikroDialog *mikroDialog::running = nullptr;
-
 namespace {
-
-// Runs one controller operation, which takes the line if it is not held; a
-// line it found unusable or lost is explained after it, unless the
-// operation has shown why already.
-void runOperation(mikroDialog *dialog, int (*operation)())
-{
-    rs_take_failure();
-    mikroDialog::running = dialog;
-    operation();
-    mikroDialog::running = nullptr;
-    if (rs_take_failure())
-        tellLineError();
-}
 
 // After a read-back or an EEPROM write SerData counts as holding programs
 // (it holds the empty slots from start-up at least).
@@ -54,6 +39,14 @@ mikroDialog::mikroDialog(const TRect &bounds, const char *aTitle)
 
 mikroDialog::~mikroDialog() {}
 
+void mikroDialog::runOperation(int (mikroDialog::*operation)())
+{
+    rs_take_failure();
+    (this->*operation)();
+    if (rs_take_failure())
+        tellLineError();
+}
+
 void mikroDialog::handleEvent(TEvent &event)
 {
     TDialog::handleEvent(event);
@@ -65,17 +58,17 @@ void mikroDialog::handleEvent(TEvent &event)
     } else if (event.what == evCommand) {
         switch (event.message.command) {
         case cmOraallit:
-            runOperation(this, write_date);
+            runOperation(&mikroDialog::write_date);
             break;
         case cmOratolt:
-            runOperation(this, read_date);
+            runOperation(&mikroDialog::read_date);
             break;
         case cmDatatolt:
-            runOperation(this, read_prog);
+            runOperation(&mikroDialog::read_prog);
             programsHeld();
             break;
         case cmDataallit:
-            runOperation(this, write_prog);
+            runOperation(&mikroDialog::write_prog);
             break;
         case cmKonfig:
             // The settings are tried on the device and stay there; the line
@@ -86,7 +79,7 @@ void mikroDialog::handleEvent(TEvent &event)
             }
             break;
         case cmSEEPROM:
-            runOperation(this, write_seeprom);
+            runOperation(&mikroDialog::write_seeprom);
             programsHeld();
             break;
         }
@@ -129,7 +122,7 @@ mikroDialog *createMikroDialog()
         y += 2;
     }
     d->selectNext(False);
-    d->helpCtx = 2;
+    d->helpCtx = hcMikrogep;
     return d;
 }
 

@@ -1,0 +1,128 @@
+// The serial driver's keyboard checks, with the full-screen program's
+// console on a headless screen: a waiting key breaks a receive and a sync
+// and stays waiting; a receive's wait ends on the byte or the device that
+// goes away while it waits (the script runs once the driver waits).
+#include <tvision/tv.h>
+
+#include "headless_driver.h"
+#include "link/serial_port.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/ui/event_queue_console.h"
+#include "serial_line_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+struct SerialLine : ::testing::Test {
+    Pty pty;
+    THeadlessDriver *drv = new THeadlessDriver;
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(pty.slave.empty());
+        // With no script, the keyboard simply has nothing waiting.
+        drv->onExhausted = [] {};
+        TScreen::setDriver(drv);
+        TEventQueue::clear();
+        useEventQueueConsole();
+        setComDevices("", pty.slave);
+        count = 0;
+        port(1);
+        sebes(3);
+        format(3);
+        setmodem();
+    }
+    void TearDown() override
+    {
+        rsclose();
+        rs_take_failure();
+        dos::setConsole(nullptr);
+        TEventQueue::clear();
+        TScreen::setDriver(nullptr);
+    }
+};
+
+TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
+{
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    const double ms = msSince(t);
+    EXPECT_GE(ms, RS_RECEIVE_MS - 1);
+    EXPECT_LT(ms, RS_RECEIVE_MS + 150);
+    // A byte that arrives during the wait ends it: sent once the driver
+    // waits, it is taken before the limit.
+    bool sent = false;
+    drv->onExhausted = [&] {
+        if (!sent)
+            pty.put({0x5A});
+        sent = true;
+    };
+    t = Clock::now();
+    EXPECT_EQ(rsin(), 0x5A);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
+{
+    drv->key('q');
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_EQ(sync(0x0D, 0x0D), COM_USER_BREAK);
+    EXPECT_TRUE(dos::kbhit());
+    EXPECT_EQ(dos::getch(), 'q');
+    // A byte already there is taken before the keyboard is looked at.
+    pty.put({0x42});
+    ASSERT_TRUE(waitForInput(RS_fd));
+    drv->key('r');
+    EXPECT_EQ(rsin(), 0x42);
+    EXPECT_EQ(rsin(), COM_USER_BREAK);
+    EXPECT_EQ(dos::getch(), 'r');
+}
+
+TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
+{
+    // Noise 30 ms into each receive, well within its limit, 14 times: longer
+    // than one limit in all. Then the answer.
+    Controller c(pty, [](unsigned char, std::size_t) {});
+    int noise = 0;
+    drv->onExhausted = [&] {
+        if (noise > 14)
+            return;
+        poll(nullptr, 0, 30);
+        pty.put({static_cast<unsigned char>(noise == 14 ? 0x01 : noise % 2 ? 0x00 : 0x0E)});
+        ++noise;
+    };
+    EXPECT_EQ(sync(0x01, 0x01), 0);
+    EXPECT_EQ(noise, 15);
+    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x01});
+}
+
+TEST_F(SerialLine, VanishingDeviceDuringAReceive)
+{
+    // Gone once the driver waits.
+    drv->onExhausted = [this] { pty.closeMaster(); };
+    auto t = Clock::now();
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_EQ(pty.master, -1) << "the driver did not wait";
+    EXPECT_EQ(rs_error().fault, LineFault::lost);
+}
+
+} // namespace
