@@ -1,6 +1,7 @@
 #include "link/serial_port.h"
 
 #include "link/com_ports.h"
+#include "os/clock.h"
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,11 +54,10 @@ long long byteNs = 0;
 long long tickRest = 0;
 long long tickLast = 0;
 
+// Time and waits on the installed clock, so that a test may run them on its own.
 long long nowNs()
 {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+    return os::nowNs();
 }
 
 int msCeil(long long ns)
@@ -68,13 +67,7 @@ int msCeil(long long ns)
 
 void sleepUntil(long long when)
 {
-    for (;;) {
-        long long left = when - nowNs();
-        if (left <= 0)
-            return;
-        timespec ts{time_t(left / 1000000000LL), long(left % 1000000000LL)};
-        ppoll(nullptr, 0, &ts, nullptr);
-    }
+    os::sleepUntil(when);
 }
 
 // Who holds an advisory lock on the device: /proc/locks gives the process
@@ -172,7 +165,7 @@ void closeDevice()
 bool stale()
 {
     pollfd p{RS_fd, POLLIN | POLLOUT, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
     struct stat held, named;
     if (fstat(RS_fd, &held) != 0 || stat(RS_device, &named) != 0)
@@ -344,7 +337,7 @@ int readByte()
         return -1;
     }
     pollfd p{RS_fd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         lose(0);
     return -1;
 }
@@ -414,7 +407,7 @@ int rsout(int c)
         if (left <= 0)
             return 1;
         pollfd p{RS_fd, POLLOUT, 0};
-        if (poll(&p, 1, msCeil(left)) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (os::clock().poll(&p, 1, left) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             lose(0);
             return 1;
         }
