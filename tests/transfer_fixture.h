@@ -119,10 +119,16 @@ protected:
     // that its time-outs pass at once. sentOnSilentLine() is what it sent.
     void attachSilentLine()
     {
+        attachSteppedLine([](unsigned char, std::size_t) {});
+    }
+    // The same line with a controller on it that answers in step with the
+    // test clock: for a wait far longer than a test may take on the real one.
+    void attachSteppedLine(std::function<void(unsigned char, std::size_t)> answer)
+    {
         testClock = std::make_unique<TestClock>();
         silentLine = std::make_unique<Pty>();
         ASSERT_FALSE(silentLine->slave.empty());
-        listener = std::make_unique<Controller>(*silentLine, *testClock, [](unsigned char, std::size_t) {});
+        listener = std::make_unique<Controller>(*silentLine, *testClock, std::move(answer));
         setenv("ORA_COM2", silentLine->slave.c_str(), 1);
         port(1);
         sebes(4);
