@@ -47,6 +47,17 @@ struct Pty {
         (void)r;
     }
 
+    // What has arrived, without waiting: a read on a pseudo-terminal takes
+    // in all its other end wrote before it.
+    std::vector<unsigned char> arrived() const
+    {
+        std::vector<unsigned char> got;
+        unsigned char buf[256];
+        for (ssize_t r; (r = read(master, buf, sizeof buf)) > 0;)
+            got.insert(got.end(), buf, buf + r);
+        return got;
+    }
+
     // What arrived within ms (stops early once n bytes are there).
     std::vector<unsigned char> take(int ms, std::size_t n = SIZE_MAX) const
     {
