@@ -2,9 +2,8 @@
 
 #include <tvision/system.h>
 
-#include <poll.h>
-
 #include "drivers/display_driver.h"
+#include "os/clock.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ public:
     {
         // No input ever comes; a wait without a limit would be a hang.
         if (timeoutMs > 0)
-            poll(nullptr, 0, timeoutMs);
+            os::pollMs(nullptr, 0, timeoutMs);
         return false;
     }
     void flush(const TScreenCell *, int, int, TPoint, TCursorShape) override {}
