@@ -1,11 +1,9 @@
 #include "line_setup.h"
 
-#include <poll.h>
-#include <time.h>
-
 #include "line_options.h"
 #include "link/line_error.h"
 #include "link/serial_port.h"
+#include "os/clock.h"
 #include "platform/com_ports.h"
 #include "text_out.h"
 #include "usage.h"
@@ -59,9 +57,7 @@ namespace {
 
 long long nowMs()
 {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+    return os::nowNs() / os::nsPerMs;
 }
 
 // The controller dialog's text for it, on one line, and where the command
@@ -98,7 +94,7 @@ bool vonal_megnyitasa(const Vonal &v)
         // for five times a second, asleep in between.
         const long long deadline = nowMs() + v.waitSeconds * 1000LL;
         for (long long left; rs_error().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
-            poll(nullptr, 0, int(left < 200 ? left : 200));
+            os::pollMs(nullptr, 0, int(left < 200 ? left : 200));
             setmodem();
         }
         if (rs_error().fault == LineFault::busy) {

@@ -2,8 +2,9 @@
 # an ordinary user when ctest runs as root, so that what only root gets away
 # with (a file it may always open, a line it may always take) fails there:
 # NAME_unprivileged, labelled unprivileged, runs NAME's command through
-# tests/run_unprivileged.sh, after NAME. Not as root it is skipped: NAME ran
-# as that user already. The sanitizer and fuzzing trees leave them out.
+# tests/run_unprivileged.sh, after NAME (a program registered case by case
+# has a twin for each case). Not as root it is skipped: NAME ran as that
+# user already. The sanitizer and fuzzing trees leave them out.
 set(ORA_UNPRIVILEGED_TESTS
     app_startup_test cli_controller_test cli_files_test cli_usage_test clock_transfer_test
     config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
@@ -15,10 +16,26 @@ set(ORA_UNPRIVILEGED_TESTS
     e2e_ora_line_faults e2e_ora_session e2e_ora_shared_line e2e_ora_signals e2e_ora_startup
     e2e_readme_screens e2e_run_with_sim)
 
+# ora_unprivileged_wanted(NAME VAR): VAR is true when test NAME gets its twin.
+function(ora_unprivileged_wanted name var)
+  if(ORA_SANITIZE OR ORA_FUZZ OR NOT name IN_LIST ORA_UNPRIVILEGED_TESTS)
+    set(${var} FALSE PARENT_SCOPE)
+  else()
+    set(${var} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# ora_unprivileged_by_case(NAME): the unit tests NAME are registered case by
+# case, each case with its twin (ora_add_unit_test).
+function(ora_unprivileged_by_case name)
+  set_property(GLOBAL APPEND PROPERTY ORA_UNPRIVILEGED_BY_CASE ${name})
+endfunction()
+
 # ora_unprivileged_twin(NAME COMMAND...): the second run of test NAME, whose
 # command is COMMAND, when NAME is in the list.
 function(ora_unprivileged_twin name)
-  if(ORA_SANITIZE OR ORA_FUZZ OR NOT name IN_LIST ORA_UNPRIVILEGED_TESTS)
+  ora_unprivileged_wanted(${name} twin)
+  if(NOT twin)
     return()
   endif()
   add_test(NAME ${name}_unprivileged COMMAND bash ${CMAKE_SOURCE_DIR}/tests/run_unprivileged.sh ${ARGN})
@@ -38,12 +55,13 @@ function(ora_unprivileged_check)
   if(ORA_SANITIZE OR ORA_FUZZ)
     return()
   endif()
+  get_property(by_case GLOBAL PROPERTY ORA_UNPRIVILEGED_BY_CASE)
   foreach(name ${ORA_UNPRIVILEGED_TESTS})
     # The core-only tree has the core's tests alone.
     if(ORA_CORE_ONLY AND NOT name IN_LIST ORA_CORE_TESTS)
       continue()
     endif()
-    if(NOT TEST ${name}_unprivileged)
+    if(NOT TEST ${name}_unprivileged AND NOT name IN_LIST by_case)
       message(FATAL_ERROR "ORA_UNPRIVILEGED_TESTS names ${name}, which is no test")
     endif()
   endforeach()

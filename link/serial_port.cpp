@@ -1,5 +1,6 @@
 #include "link/serial_port.h"
 
+#include "os/clock.h"
 #include "platform/com_ports.h"
 #include "platform/keyboard.h"
 
@@ -11,7 +12,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,11 +53,10 @@ long long byteNs = 0;
 long long tickRest = 0;
 long long tickLast = 0;
 
+// Time and waits on the installed clock, so that a test may run them on its own.
 long long nowNs()
 {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+    return os::nowNs();
 }
 
 int msCeil(long long ns)
@@ -67,13 +66,7 @@ int msCeil(long long ns)
 
 void sleepUntil(long long when)
 {
-    for (;;) {
-        long long left = when - nowNs();
-        if (left <= 0)
-            return;
-        timespec ts{time_t(left / 1000000000LL), long(left % 1000000000LL)};
-        ppoll(nullptr, 0, &ts, nullptr);
-    }
+    os::sleepUntil(when);
 }
 
 // Who holds an advisory lock on the device: /proc/locks gives the process
@@ -171,7 +164,7 @@ void closeDevice()
 bool stale()
 {
     pollfd p{RS_fd, POLLIN | POLLOUT, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
     struct stat held, named;
     if (fstat(RS_fd, &held) != 0 || stat(RS_device, &named) != 0)
@@ -336,7 +329,7 @@ int readByte()
         return -1;
     }
     pollfd p{RS_fd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         lose(0);
     return -1;
 }
@@ -406,7 +399,7 @@ int rsout(int c)
         if (left <= 0)
             return 1;
         pollfd p{RS_fd, POLLOUT, 0};
-        if (poll(&p, 1, msCeil(left)) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        if (os::clock().poll(&p, 1, left) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             lose(0);
             return 1;
         }

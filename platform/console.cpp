@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include "os/clock.h"
+
 #include <poll.h>
 
 namespace dos {
@@ -14,7 +16,7 @@ public:
     {
         pollfd p{fd, POLLIN, 0};
         // A negative fd is no device: poll only sleeps.
-        const int n = poll(&p, 1, timeoutMs > 0 ? timeoutMs : 0);
+        const int n = os::pollMs(&p, 1, timeoutMs > 0 ? timeoutMs : 0);
         return n > 0 && fd >= 0 ? Waited::device : Waited::timeout;
     }
     void showDrawn() override {}

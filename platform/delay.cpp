@@ -2,9 +2,7 @@
 
 #include "platform/console.h"
 
-#include <time.h>
-
-#include <cerrno>
+#include "os/clock.h"
 
 namespace dos {
 
@@ -12,9 +10,7 @@ void delay(unsigned ms)
 {
     // A progress line drawn just before must be visible during the pause.
     console().showDrawn();
-    timespec left{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    os::sleepFor(std::int64_t(ms) * os::nsPerMs);
 }
 
 } // namespace dos

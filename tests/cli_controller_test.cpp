@@ -1,7 +1,9 @@
 // The commands that talk to the controller, run as the real build/ora
 // against the simulator on a real pseudo-terminal: every outcome with its
 // exit status and the line on standard error, the files they leave, what
-// reached the line.
+// reached the line. What takes long only by the clock (no controller on the
+// line, a line held by another program, a line full of noise) runs the
+// command line's own entry on a test clock.
 #include "cli_runner.h"
 #include "serial_line_fixture.h"
 #include "sim_process.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -73,6 +76,15 @@ protected:
         o.env = {{"ORA_COM2", sim.pty()}};
         o.input = input;
         return clirun::runOra(args, o);
+    }
+
+    // The same command on a test clock, with COM2 on the device given.
+    Outcome oraOnTestClock(const std::string &device, const std::vector<std::string> &args,
+                           const std::function<void(TestClock &)> &prepare = {})
+    {
+        clirun::Options o = clirun::inDir(dir.path());
+        o.env = {{"ORA_COM2", device}};
+        return clirun::runCliOnTestClock(args, o, prepare);
     }
 
     std::string file(const std::string &name) const { return dir.file(name); }
@@ -162,7 +174,6 @@ TEST_F(CliController, ClockFailuresExitByKindWithOneLineSayingWhatToCheck)
         {{"--bad-clock-crc"}, {"clock"}, 1, "a vezérlő órájának válasza hibás (ellenőrző összeg)"},
         {{"--bad-ack"}, {"clock", "--set"}, 1, "a vezérlő nem nyugtázta az óra beállítását"},
         {{"--mute"}, {"clock"}, 2, "a vezérlő nem válaszol: COM2 ("},
-        {{"--mute"}, {"clock", "--set"}, 2, "ellenőrizze a kábelt"},
     };
     for (auto &c : cases) {
         startSim(c.sim);
@@ -298,7 +309,6 @@ TEST_F(CliController, SendFailures)
         bool sendsNothing = false;
     } cases[] = {
         {{"--bad-ack"}, {"send", "--yes", "mine.dat"}, 1, "ora: a vezérlő nem nyugtázta ezeket a programokat: 1-50\n"},
-        {{"--mute"}, {"send", "--yes", "mine.dat"}, 2, "ora: a vezérlő nem válaszol: COM2"},
         {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a"},
         {{}, {"send", "--yes", "damaged.dat"}, 1, "ora: damaged.dat: a sérült fájlt nem küldöm el\n", true},
         // A script that did not say --yes: nothing is guessed, nothing sent.
@@ -326,7 +336,6 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
         const char *says;
     } cases[] = {
         {{"--bad-slot-crc", "4:3,9:3"}, 1, "ora: az olvasás: hat hibás válasz a vezérlőtől (a 9. programnál)"},
-        {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
         {{"--drop-after", "20"}, 2, "ora: az olvasás megszakadt a"},
     };
     for (auto &c : cases) {
@@ -370,7 +379,6 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         {{}, 0, "Program beírás SEEPROM-ba: 50. program: Rendben...\n"},
         {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
         {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
-        {{"--mute"}, 2, "ora: a vezérlő nem válaszol"},
     };
     for (auto &c : cases) {
         startSim(c.sim);
@@ -378,6 +386,44 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         EXPECT_EQ(r.status, c.status) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         sim.stop();
+    }
+}
+
+TEST_F(CliController, NoControllerOnTheLineEndsEveryCommandWithStatus2AndWhatToCheck)
+{
+    // Nothing on the line: each command gives up after its synchronisation's
+    // time-outs, having sent nothing but its synchronisation byte.
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    const std::string old = programFile({{3, slot3}});
+    struct {
+        std::vector<std::string> args;
+        unsigned char sync;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--set"}, 0x01, "ellenőrizze a kábelt"},
+        {{"send", "--yes", "mine.dat"}, 0x0D, "ora: a vezérlő nem válaszol: COM2"},
+        {{"fetch", "keep.dat"}, 0x0D, "ora: a vezérlő nem válaszol"},
+        {{"seeprom", "--yes"}, 0x0D, "ora: a vezérlő nem válaszol"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        clirun::writeFile(file("keep.dat"), old);
+        Pty line;
+        ASSERT_FALSE(line.slave.empty());
+        Outcome r = oraOnTestClock(line.slave, c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ora: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const std::vector<unsigned char> sent = line.arrived();
+        EXPECT_FALSE(sent.empty());
+        for (unsigned char b : sent)
+            EXPECT_EQ(b, c.sync);
+        // A fetch that got nothing leaves the file as it was, and nothing beside it.
+        EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+        for (auto &e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
     }
 }
 
@@ -433,7 +479,7 @@ TEST_F(CliController, BusyLineNamesItsHolderAndWaitGivesUpWhenItStaysBusy)
     startSim();
     LineHolder holder(sim.pty());
     ASSERT_TRUE(holder.holds());
-    Outcome busy = ora({"clock", "--set"});
+    Outcome busy = oraOnTestClock(sim.pty(), {"clock", "--set"});
     EXPECT_EQ(busy.status, 2);
     EXPECT_EQ(lineCount(busy.err), 1) << busy.err;
     EXPECT_NE(busy.err.find("COM2: " + sim.pty() + " Egy másik program használja: " + LineHolder::named()),
@@ -441,7 +487,8 @@ TEST_F(CliController, BusyLineNamesItsHolderAndWaitGivesUpWhenItStaysBusy)
         << busy.err;
     EXPECT_NE(busy.err.find("Megvárható a --wait MÁSODPERC kapcsolóval."), std::string::npos) << busy.err;
 
-    Outcome waited = ora({"clock", "--wait", "1"});
+    // Looked at again while the second passes, on the test clock.
+    Outcome waited = oraOnTestClock(sim.pty(), {"clock", "--wait", "1"});
     EXPECT_EQ(waited.status, 2);
     EXPECT_EQ(lineCount(waited.err), 2) << waited.err;
     EXPECT_NE(waited.err.find("ora: COM2 (" + sim.pty() + ", 4800 bit/s, 8E2): egy másik program használja: " +
@@ -490,31 +537,22 @@ TEST_F(CliController, WaitTakesTheLineOnceItsHolderLetsItGo)
 
 TEST_F(CliController, ClockOnALineFloodedWithNoiseEndsWithNoAnswer)
 {
-    // The other end sends zeros as fast as the line takes them and never
-    // answers: the synchronisation must still end.
+    // The other end sends zeros as fast as the line takes them, one each
+    // byte time of 4800 bit/s 8E2, and never answers: the synchronisation
+    // must still end.
     Pty line;
     ASSERT_FALSE(line.slave.empty());
-    std::atomic<bool> stop{false};
-    std::thread flood([&] {
-        const std::vector<unsigned char> zeros(4096, 0x00);
-        while (!stop) {
-            pollfd p{line.master, POLLOUT | POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0)
-                continue;
-            if (p.revents & POLLIN) {
-                unsigned char buf[256];
-                (void)!read(line.master, buf, sizeof buf);   // what the program sends
-            }
-            if (p.revents & POLLOUT)
-                line.put(zeros);
+    struct Flood {
+        Pty &line;
+        TestClock &clock;
+        void operator()() const
+        {
+            line.arrived();   // what the program sends
+            line.put({0x00});
+            clock.after(TestClock::ms * 5 / 2, *this);
         }
-    });
-    clirun::Options o = clirun::inDir(dir.path());
-    o.env = {{"ORA_COM2", line.slave}};
-    o.timeoutMs = 60000;   // far beyond the synchronisation's bound
-    Outcome r = clirun::runOra({"clock"}, o);
-    stop = true;
-    flood.join();
+    };
+    Outcome r = oraOnTestClock(line.slave, {"clock"}, [&line](TestClock &clock) { clock.after(0, Flood{line, clock}); });
     EXPECT_FALSE(r.timedOut) << "still running after a minute";
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("a vezérlő nem válaszol: COM2"), std::string::npos) << r.err;

@@ -1,6 +1,8 @@
 // Shared by the command-line tests: the real build/ora run as a child process
 // with arguments, in a temporary folder, its output and exit status caught;
-// on pipes (as from a script or cron) or on a pseudo-terminal.
+// on pipes (as from a script or cron) or on a pseudo-terminal. Or the
+// command line's own entry run in a child of the test on a test clock, for
+// what takes long only by the clock.
 #ifndef TESTS_CLI_RUNNER_H
 #define TESTS_CLI_RUNNER_H
 
@@ -20,8 +22,12 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include "cli/cli_main.h"
+#include "test_clock.h"
 
 namespace clirun {
 
@@ -99,7 +105,8 @@ inline Options inDir(const fs::path &dir)
 
 namespace detail {
 
-[[noreturn]] inline void execChild(const std::vector<std::string> &args, const Options &o)
+// The child's folder, environment and limits as the options give them.
+inline void prepareChild(const Options &o)
 {
     if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
         _exit(126);
@@ -112,6 +119,11 @@ namespace detail {
         if (setrlimit(RLIMIT_FSIZE, &l) != 0)
             _exit(124);
     }
+}
+
+[[noreturn]] inline void execChild(const std::vector<std::string> &args, const Options &o)
+{
+    prepareChild(o);
     std::vector<char *> argv;
     std::string prog = oraPath();
     argv.push_back(prog.data());
@@ -140,12 +152,15 @@ inline int msLeft(Clock::time_point deadline)
 
 } // namespace detail
 
-// Runs `ora ARGS...` with its standard streams on pipes.
-inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {})
+// Runs child() with its standard streams on pipes; it never returns.
+inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
 {
     int outP[2], errP[2], inP[2];
     if (pipe(outP) || pipe(errP) || pipe(inP))
         throw std::runtime_error("pipe failed");
+    // What this process has yet to print must not come out of the child.
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
@@ -162,7 +177,8 @@ inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {
         dup2(errP[1], 2);
         for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
             close(fd);
-        detail::execChild(args, o);
+        child();
+        _exit(127);
     }
     close(outP[1]);
     close(errP[1]);
@@ -203,6 +219,41 @@ inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {
             close(f.fd);
     r.status = detail::waitStatus(pid);
     return r;
+}
+
+// Runs `ora ARGS...` with its standard streams on pipes.
+inline Outcome runOra(const std::vector<std::string> &args, const Options &o = {})
+{
+    return runOnPipes([&] { detail::execChild(args, o); }, o);
+}
+
+// As runOra, but the command line's entry itself runs, in a child of this
+// process, with every wait on a test clock: a time-out passes at once.
+// prepare(clock) runs there first, to have the line's other end act at
+// moments of that clock. Standard input is a pipe, as from a script.
+inline Outcome runCliOnTestClock(const std::vector<std::string> &args, const Options &o = {},
+                                 const std::function<void(TestClock &)> &prepare = {})
+{
+    return runOnPipes(
+        [&] {
+            detail::prepareChild(o);
+            // As main() has it: a file-size limit fails a write, not the program.
+            signal(SIGXFSZ, SIG_IGN);
+            TestClock clock;
+            if (prepare)
+                prepare(clock);
+            std::vector<std::string> words = {"ora"};
+            words.insert(words.end(), args.begin(), args.end());
+            std::vector<char *> argv;
+            for (std::string &w : words)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            const int status = cliMain(int(words.size()), argv.data());
+            std::fflush(stdout);
+            std::fflush(stderr);
+            _exit(status);
+        },
+        o);
 }
 
 // Runs `ora ARGS...` on a pseudo-terminal (its standard input, output and

@@ -105,7 +105,7 @@ TEST_F(ClockTransfer, SetWithoutAcknowledgementReportsAndStillReturnsZero)
 
 TEST_F(ClockTransfer, NoControllerAnswers)
 {
-    startSim({"--mute"});
+    attachSilentLine();
     for (ushort command : {cmOratolt, cmOraallit}) {
         const size_t box = answerBox();
         run(command);
@@ -116,8 +116,10 @@ TEST_F(ClockTransfer, NoControllerAnswers)
         EXPECT_TRUE(seen(box).shows("öszzeköttetést!")) << seen(box).text();
     }
     // Nothing but synchronisation bytes went out.
-    for (const std::string &f : received())
-        EXPECT_TRUE(onlyBytes(f, {"0B", "01"})) << f;
+    const std::vector<unsigned char> sent = sentOnSilentLine();
+    EXPECT_FALSE(sent.empty());
+    for (unsigned char b : sent)
+        EXPECT_TRUE(b == 0x0B || b == 0x01) << int(b);
 }
 
 TEST_F(ClockTransfer, LineThatCannotBeUsedIsOneBoxSayingWhy)

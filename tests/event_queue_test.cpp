@@ -1,22 +1,24 @@
 // The input queue: keys the program only tested for stay waiting, the DOS
-// two-step extended key, double clicks and mouse auto-repeat.
+// two-step extended key, double clicks and mouse auto-repeat, on a clock of
+// the test's own.
 #include <tvision/tv.h>
 
 #include "headless_driver.h"
 #include "platform/delay.h"
 #include "platform/keyboard.h"
 #include "platform/ui/event_queue_console.h"
+#include "test_clock.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 #include <unistd.h>
 
 namespace {
 
+constexpr std::int64_t ms = TestClock::ms;
+
 struct Queue : ::testing::Test {
+    TestClock clock;
     THeadlessDriver *drv = new THeadlessDriver;
     ushort savedDoubleDelay = TEventQueue::doubleDelay;
 
@@ -99,9 +101,9 @@ TEST_F(Queue, WaitForKeyOrDeviceLeavesEverythingQueued)
     drv->onExhausted = [] {};
     // A mouse event is no key: the wait runs on to its end, the event stays.
     drv->mouse(evMouseMove, {2, 2}, 0, meMouseMoved);
-    auto t = std::chrono::steady_clock::now();
+    const std::int64_t t = clock.nowNs();
     EXPECT_EQ(TEventQueue::waitForKeyOrFd(dev[0], 60), TEventQueue::kfTimeout);
-    EXPECT_GE(std::chrono::steady_clock::now() - t, std::chrono::milliseconds(59));
+    EXPECT_EQ(clock.nowNs() - t, 60 * ms);
     ASSERT_EQ(write(dev[1], "x", 1), 1);
     EXPECT_EQ(TEventQueue::waitForKeyOrFd(dev[0], 1000), TEventQueue::kfFd);
     drv->key('k');
@@ -146,40 +148,44 @@ TEST_F(Queue, SecondAndThirdPressAtTheSameCellAreDoubleAndTripleClicks)
 
 TEST_F(Queue, OtherButtonOrLatePressIsNoDoubleClick)
 {
-    TEventQueue::doubleDelay = 1;   // 55 ms, so the test need not wait long
+    TEventQueue::doubleDelay = 1;   // 55 ms
     drv->click({5, 5}).click({5, 5}, mbRightButton);
-    drv->then([] { std::this_thread::sleep_for(std::chrono::milliseconds(120)); });
+    drv->then([this] { clock.advance(56 * ms); });
     drv->click({5, 5}, mbRightButton);
-    for (int i = 0; i < 6; ++i) {
+    // Within the delay, the same button at the same cell is one.
+    drv->then([this] { clock.advance(50 * ms); });
+    drv->click({5, 5}, mbRightButton);
+    std::vector<ushort> downFlags;
+    for (int i = 0; i < 8; ++i) {
         TEvent ev = next();
-        if (ev.what == evMouseDown) {
-            EXPECT_EQ(ev.mouse.eventFlags, 0) << "press " << i;
-        }
+        if (ev.what == evMouseDown)
+            downFlags.push_back(ev.mouse.eventFlags);
     }
+    EXPECT_EQ(downFlags, (std::vector<ushort>{0, 0, 0, meDoubleClick}));
 }
 
 TEST_F(Queue, HeldButtonRepeatsAsMouseAuto)
 {
     drv->onExhausted = nullptr;   // then: no input, the driver just waits
     drv->mouse(evMouseDown, {3, 4}, mbLeftButton).mouse(evMouseMove, {4, 4}, mbLeftButton, meMouseMoved);
+    const std::int64_t pressed = clock.nowNs();
     EXPECT_EQ(next().what, evMouseDown);
-    auto pressed = std::chrono::steady_clock::now();
     EXPECT_EQ(next().what, evMouseMove);
 
-    std::vector<std::chrono::steady_clock::time_point> autos;
+    std::vector<std::int64_t> autos;
     TEvent last{};
     while (autos.size() < 3) {
         TEvent ev = next(100);
         if (ev.what == evMouseAuto) {
-            autos.push_back(std::chrono::steady_clock::now());
+            autos.push_back(clock.nowNs());
             last = ev;
         }
-        ASSERT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(3));
+        ASSERT_LT(clock.nowNs() - pressed, 3000 * ms);
     }
-    using std::chrono::milliseconds;
-    EXPECT_GE(autos[0] - pressed, milliseconds(8 * 55 - 10));
-    EXPECT_GE(autos[2] - autos[1], milliseconds(40));
-    EXPECT_LT(autos[2] - autos[1], milliseconds(300));
+    // The first after the repeat delay of 8 ticks, then one each tick.
+    EXPECT_EQ(autos[0] - pressed, 8 * 55 * ms);
+    EXPECT_EQ(autos[1] - autos[0], 55 * ms);
+    EXPECT_EQ(autos[2] - autos[1], 55 * ms);
     EXPECT_EQ(last.mouse.where, (TPoint{4, 4}));
     EXPECT_EQ(last.mouse.buttons, mbLeftButton);
     EXPECT_EQ(TEventQueue::lastButtons, mbLeftButton);
@@ -199,9 +205,9 @@ TEST_F(Queue, WaitingAndDelayFlushTheScreenFirst)
     EXPECT_EQ(drv->flushCount(), before + 1);
     TEventQueue::waitForInput(20);   // input is waiting: no wait, no flush
     EXPECT_EQ(drv->flushCount(), before + 1);
-    auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = clock.nowNs();
     dos::delay(60);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+    EXPECT_EQ(clock.nowNs() - start, 60 * ms);
     EXPECT_EQ(drv->flushCount(), before + 2);
 }
 

@@ -187,7 +187,7 @@ TEST_F(ProgramTransfer, CancelledQuestionSendsNothing)
 
 TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)
 {
-    startSim({"--mute"});
+    attachSilentLine();
     putSlot(slot3());
     // Send: the window tells the time-out and waits for a key.
     answerBox();
@@ -209,8 +209,10 @@ TEST_F(ProgramTransfer, FailedConnectionLeavesTheProgramsAsTheyWere)
     run(cmDatatolt);
     EXPECT_EQ(serData(3), slot3());
     EXPECT_EQ(init_read, 1);
-    for (const std::string &f : received())
-        EXPECT_TRUE(onlyBytes(f, {"0D"})) << f;
+    const std::vector<unsigned char> sent = sentOnSilentLine();
+    EXPECT_FALSE(sent.empty());
+    for (unsigned char b : sent)
+        EXPECT_EQ(b, 0x0D);
 }
 
 TEST_F(ProgramTransfer, LineThatCannotBeUsedIsExplainedInTheWindow)

@@ -85,4 +85,42 @@ TEST_F(SeepromTransfer, FailedVerificationEndsIt)
     EXPECT_EQ(seepromFrames().size(), 1u);
 }
 
+TEST_F(SeepromTransfer, WriteNeverReportedIsGivenUpAfterFourHundredLooks)
+{
+    // A controller that echoes the slot index and then never reports the
+    // write done (the simulator's --no-89): the program looks 400 times,
+    // 10 ms apart, each look a receive with its limit, before it gives up.
+    // On the real clock that is three quarters of a minute.
+    int inFrame = 0;
+    unsigned char index = 0;
+    attachSteppedLine([&](unsigned char b, std::size_t) {
+        if (inFrame) {
+            if (inFrame == 1)
+                index = b;
+            if (++inFrame == 18) {
+                inFrame = 0;
+                silentLine->put({index});
+            }
+        } else if (b == 0x0D || b == 0x01) {
+            silentLine->put({b});
+        } else if (b == 0xFC) {
+            inFrame = 1;
+        }
+    });
+    answerBox();
+    const size_t box = answerBox();
+    const std::int64_t start = testClock->nowNs();
+    run(cmSEEPROM);
+    const std::int64_t took = testClock->nowNs() - start;
+    EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
+    EXPECT_GE(took, 400 * (10 + RS_RECEIVE_MS) * TestClock::ms);
+    EXPECT_LT(took, 60 * 1000 * TestClock::ms);
+    // Slot index 0 alone, offered once.
+    const std::vector<unsigned char> sent = sentOnSilentLine();
+    int frames = 0;
+    for (std::size_t i = 0; i + 1 < sent.size(); ++i)
+        frames += sent[i] == 0xFC && sent[i + 1] == 0x00;
+    EXPECT_EQ(frames, 1);
+}
+
 } // namespace

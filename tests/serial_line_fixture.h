@@ -1,6 +1,6 @@
 // Serial lines for tests: pseudo-terminals whose slave ends the driver opens
 // as COM ports (through ORA_COM1..ORA_COM4), and a controller played on the
-// master end by a thread.
+// master end in step with a test clock.
 #ifndef TESTS_SERIAL_LINE_FIXTURE_H
 #define TESTS_SERIAL_LINE_FIXTURE_H
 
@@ -10,13 +10,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "test_clock.h"
 
 // One pseudo-terminal; slave is the path the program opens.
 struct Pty {
@@ -46,6 +45,17 @@ struct Pty {
     {
         ssize_t r = write(master, bytes.data(), bytes.size());
         (void)r;
+    }
+
+    // What has arrived, without waiting: a read on a pseudo-terminal takes
+    // in all its other end wrote before it.
+    std::vector<unsigned char> arrived() const
+    {
+        std::vector<unsigned char> got;
+        unsigned char buf[256];
+        for (ssize_t r; (r = read(master, buf, sizeof buf)) > 0;)
+            got.insert(got.end(), buf, buf + r);
+        return got;
     }
 
     // What arrived within ms (stops early once n bytes are there).
@@ -84,81 +94,45 @@ inline bool waitForInput(int fd, int n = 1, int ms = 5000)
     }
 }
 
-// A controller on the master end: every byte that arrives is logged with its
-// time and handed to answer(byte, index), which may write back through
-// pty.put or close the line; it runs on its own thread until stopped.
+// A controller on the master end, played in step with the program on a
+// test clock: whenever the program would wait, every byte it has sent is
+// read (a read on a pseudo-terminal takes in all its other end wrote
+// before it) and handed to answer(byte, index), which may write back
+// through pty.put or close the line. What it writes the program finds at
+// its next look, before the clock moves on.
 class Controller {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    Controller(Pty &pty, std::function<void(unsigned char, std::size_t)> answer)
-        : pty_(pty), answer_(std::move(answer)), thread_([this] { run(); })
+    Controller(Pty &pty, TestClock &clock, std::function<void(unsigned char, std::size_t)> answer)
+        : pty_(pty), clock_(clock), answer_(std::move(answer))
     {
+        clock_.onWait = [this] { take(); };
     }
     ~Controller() { stop(); }
+    Controller(const Controller &) = delete;
+    Controller &operator=(const Controller &) = delete;
 
-    void stop()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
+    // No more answers; what the program sends after it stays unread.
+    void stop() { clock_.onWait = nullptr; }
 
+    // Every byte the program has written so far.
     std::vector<unsigned char> bytes()
     {
-        std::lock_guard<std::mutex> lock(m_);
+        if (clock_.onWait)
+            take();
         return bytes_;
     }
 
-    // Every byte the program wrote on programFd so far, once all of it has
-    // arrived here: a marker written after them (one no program sends, and
-    // that answer() must leave alone) comes in last. The marker alone when
-    // it never comes.
-    std::vector<unsigned char> allSent(int programFd, int ms = 5000)
-    {
-        const unsigned char marker = 0xA5;
-        if (write(programFd, &marker, 1) != 1)
-            return {marker};
-        for (int waited = 0; waited <= ms; waited += 5) {
-            const std::vector<unsigned char> b = bytes();
-            for (std::size_t i = 0; i < b.size(); ++i)
-                if (b[i] == marker)
-                    return {b.begin(), b.begin() + std::ptrdiff_t(i)};
-            poll(nullptr, 0, 5);
-        }
-        return {marker};
-    }
-    // Milliseconds from the first byte to byte i.
-    std::vector<double> times()
-    {
-        std::lock_guard<std::mutex> lock(m_);
-        std::vector<double> t;
-        for (auto when : when_)
-            t.push_back(std::chrono::duration<double, std::milli>(when - when_.front()).count());
-        return t;
-    }
-
 private:
-    void run()
+    void take()
     {
-        while (!stop_ && pty_.master >= 0) {
-            pollfd p{pty_.master, POLLIN, 0};
-            if (poll(&p, 1, 5) <= 0)
-                continue;
-            unsigned char buf[64];
-            ssize_t r = read(pty_.master, buf, sizeof buf);
+        while (pty_.master >= 0) {
+            unsigned char buf[256];
+            const ssize_t r = read(pty_.master, buf, sizeof buf);
             if (r <= 0)
-                continue;
-            const auto now = Clock::now();
+                return;
             for (ssize_t i = 0; i < r; ++i) {
-                std::size_t index;
-                {
-                    std::lock_guard<std::mutex> lock(m_);
-                    bytes_.push_back(buf[i]);
-                    when_.push_back(now);
-                    index = bytes_.size() - 1;
-                }
-                answer_(buf[i], index);
+                bytes_.push_back(buf[i]);
+                answer_(buf[i], bytes_.size() - 1);
                 if (pty_.master < 0)
                     return;
             }
@@ -166,12 +140,9 @@ private:
     }
 
     Pty &pty_;
+    TestClock &clock_;
     std::function<void(unsigned char, std::size_t)> answer_;
-    std::mutex m_;
     std::vector<unsigned char> bytes_;
-    std::vector<Clock::time_point> when_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 // Points COM1..COM4 at the given devices; an empty one at a path that does not exist.

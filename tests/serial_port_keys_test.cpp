@@ -10,24 +10,18 @@
 #include "platform/keyboard.h"
 #include "platform/ui/event_queue_console.h"
 #include "serial_line_fixture.h"
+#include "test_clock.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-
-#include <chrono>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+constexpr std::int64_t ms = TestClock::ms;
 
 struct SerialLine : ::testing::Test {
+    TestClock clock;
     Pty pty;
     THeadlessDriver *drv = new THeadlessDriver;
 
@@ -46,6 +40,8 @@ struct SerialLine : ::testing::Test {
         format(3);
         setmodem();
     }
+    // Milliseconds on the test clock since t.
+    double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
         rsclose();
@@ -58,29 +54,20 @@ struct SerialLine : ::testing::Test {
 
 TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
 {
-    auto t = Clock::now();
+    std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
-    const double ms = msSince(t);
-    EXPECT_GE(ms, RS_RECEIVE_MS - 1);
-    EXPECT_LT(ms, RS_RECEIVE_MS + 150);
-    // A byte that arrives during the wait ends it: sent once the driver
-    // waits, it is taken before the limit.
-    bool sent = false;
-    drv->onExhausted = [&] {
-        if (!sent)
-            pty.put({0x5A});
-        sent = true;
-    };
-    t = Clock::now();
+    EXPECT_EQ(msSince(t), RS_RECEIVE_MS);
+    // A byte that arrives during the wait ends it then.
+    clock.after(30 * ms, [this] { pty.put({0x5A}); });
+    t = clock.nowNs();
     EXPECT_EQ(rsin(), 0x5A);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    EXPECT_TRUE(sent);
+    EXPECT_EQ(msSince(t), 30);
 }
 
 TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
 {
     drv->key('q');
-    auto t = Clock::now();
+    const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_USER_BREAK);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
     EXPECT_LT(msSince(t), RS_RECEIVE_MS);
@@ -100,25 +87,25 @@ TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
 {
     // Noise 30 ms into each receive, well within its limit, 14 times: longer
     // than one limit in all. Then the answer.
-    Controller c(pty, [](unsigned char, std::size_t) {});
+    Controller c(pty, clock, [](unsigned char, std::size_t) {});
     int noise = 0;
     drv->onExhausted = [&] {
         if (noise > 14)
             return;
-        poll(nullptr, 0, 30);
+        clock.advance(30 * ms);
         pty.put({static_cast<unsigned char>(noise == 14 ? 0x01 : noise % 2 ? 0x00 : 0x0E)});
         ++noise;
     };
     EXPECT_EQ(sync(0x01, 0x01), 0);
     EXPECT_EQ(noise, 15);
-    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x01});
+    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x01});
 }
 
 TEST_F(SerialLine, VanishingDeviceDuringAReceive)
 {
     // Gone once the driver waits.
     drv->onExhausted = [this] { pty.closeMaster(); };
-    auto t = Clock::now();
+    const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_LT(msSince(t), RS_RECEIVE_MS);
     EXPECT_EQ(pty.master, -1) << "the driver did not wait";

@@ -19,37 +19,17 @@
 #include <termios.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
+constexpr std::int64_t ms = TestClock::ms;
 const double tickMs = 54.925494;
 
-// Until cond holds, for at most ms.
-bool waitFor(const std::function<bool()> &cond, int ms = 10000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-    while (!cond()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 struct SerialLine : ::testing::Test {
+    TestClock clock;
     Pty pty;
 
     void SetUp() override
@@ -60,6 +40,9 @@ struct SerialLine : ::testing::Test {
         count = 0;
         open(1, 3, 3);
     }
+
+    // Milliseconds on the test clock since t.
+    double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
         rsclose();
@@ -180,26 +163,23 @@ TEST_F(SerialLine, ReceiveWaitStartsWhenTheFrameHasLeft)
 {
     // 600 bit/s, 8 bits, even parity, 2 stop bits: 12 bits, 20 ms a byte.
     open(1, 0, 3);
-    auto t = Clock::now();
+    std::int64_t t = clock.nowNs();
     for (int i = 0; i < 18; ++i)
         ASSERT_EQ(rsout(i), 0);
     const double sent = msSince(t);
     // Back with the last byte still on its way, as the UART was.
-    EXPECT_GE(sent, 17 * 20 - 2);
-    EXPECT_LT(sent, 18 * 20 + 100);
-    t = Clock::now();
+    EXPECT_EQ(sent, 17 * 20);
+    t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
-    EXPECT_GE(msSince(t) + sent, 18 * 20 + RS_RECEIVE_MS - 2);
+    EXPECT_EQ(msSince(t) + sent, 18 * 20 + RS_RECEIVE_MS);
 }
 
 TEST_F(SerialLine, SendGivesUpWhenTheLineTakesNothing)
 {
     ASSERT_EQ(tcflow(RS_fd, TCOOFF), 0);   // output stopped, as by a flow-control stop
-    auto t = Clock::now();
+    const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsout(0x41), 1);
-    const double ms = msSince(t);
-    EXPECT_GE(ms, RS_SEND_MS - 1);
-    EXPECT_LT(ms, RS_SEND_MS + 300);
+    EXPECT_EQ(msSince(t), RS_SEND_MS);
     ASSERT_EQ(tcflow(RS_fd, TCOON), 0);
     EXPECT_EQ(rsout(0x42), 0);
     EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x42});
@@ -207,23 +187,27 @@ TEST_F(SerialLine, SendGivesUpWhenTheLineTakesNothing)
 
 TEST_F(SerialLine, BreakLastsHalfASecondAndLeavesTheLineUsable)
 {
-    auto t = Clock::now();
+    const std::int64_t t = clock.nowNs();
     rsbreak();
-    EXPECT_GE(msSince(t), 509);
+    // The break, then the pause after it.
+    EXPECT_EQ(msSince(t), 510);
     EXPECT_EQ(rsout(0x11), 0);
-    std::vector<unsigned char> got = pty.take(500);
+    // The byte after whatever the break left on the line.
+    std::vector<unsigned char> got;
+    for (std::vector<unsigned char> more; (got.empty() || got.back() != 0x11) && !(more = pty.take(2000, 1)).empty();)
+        got.insert(got.end(), more.begin(), more.end());
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), 0x11);
 }
 
 TEST_F(SerialLine, SyncAnsweredAtOnceSendsOneByte)
 {
-    Controller c(pty, [this](unsigned char b, std::size_t) {
+    Controller c(pty, clock, [this](unsigned char b, std::size_t) {
         if (b == 0x0B)
             pty.put({0xAA});
     });
     EXPECT_EQ(sync(0x0B, 0xAA), 0);
-    EXPECT_EQ(c.allSent(RS_fd), std::vector<unsigned char>{0x0B});
+    EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x0B});
 }
 
 TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
@@ -231,18 +215,18 @@ TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
     // An answer that waited before the synchronisation is no answer to it.
     pty.put({0x0D});
     ASSERT_TRUE(waitForInput(RS_fd));
-    Controller c(pty, [](unsigned char, std::size_t) {});
-    auto t = Clock::now();
+    Controller c(pty, clock, [](unsigned char, std::size_t) {});
+    const std::int64_t t = clock.nowNs();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
-    const double ms = msSince(t);
-    EXPECT_GE(ms, 15 * RS_RECEIVE_MS - 2);
+    const double took = msSince(t);
+    EXPECT_GE(took, 15 * RS_RECEIVE_MS);
     // One at the start, one after each of the first 14 time-outs, and one
     // each time count passed 18: after 19 ticks.
-    const std::vector<unsigned char> sent = c.allSent(RS_fd);
+    const std::vector<unsigned char> sent = c.bytes();
     c.stop();
     const int byTicks = int(sent.size()) - 15;
     EXPECT_GE(byTicks, 1);
-    EXPECT_LE(byTicks, int(ms / (19 * tickMs)) + 1);
+    EXPECT_LE(byTicks, int(took / (19 * tickMs)) + 1);
     for (unsigned char b : sent)
         EXPECT_EQ(b, 0x0D);
     EXPECT_LE(count, 18);
@@ -253,44 +237,37 @@ TEST_F(SerialLine, TickCountLeftByAnEarlierSyncDoesNotResendAtOnce)
     // However far the last synchronisation counted, this one's resend timer
     // starts with its own byte: answered at once, it sent that byte alone.
     count = 30;
-    Controller c(pty, [this](unsigned char b, std::size_t) {
+    Controller c(pty, clock, [this](unsigned char b, std::size_t) {
         if (b == 0x01)
             pty.put({0x01});
     });
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    // A marker after it: once that has arrived, so has everything before it.
-    EXPECT_EQ(rsout(0x55), 0);
-    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
-    c.stop();
-    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01, 0x55}));
+    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01}));
     EXPECT_LE(count, 18);
 }
 
 TEST_F(SerialLine, EachOfThreeHundredSyncsInARowSendsItsByteOnce)
 {
-    // At 1200 bit/s the 300 take some three seconds, three times the resend
-    // period: a timer that ran on from one synchronisation into the next
-    // would resend at the start of some, and the second answer would then
-    // stand for the acknowledgement of the frame behind it.
+    // At 1200 bit/s the 300 take some 2.5 seconds, more than twice the
+    // resend period: a timer that ran on from one synchronisation into the
+    // next would resend at the start of some, and the second answer would
+    // then stand for the acknowledgement of the frame behind it.
     open(1, 1, 0);
-    Controller c(pty, [this](unsigned char b, std::size_t) {
+    Controller c(pty, clock, [this](unsigned char b, std::size_t) {
         if (b == 0x01)
             pty.put({0x01});
     });
+    const std::int64_t t = clock.nowNs();
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(sync(0x01, 0x01), 0) << "synchronisation " << i;
-    EXPECT_EQ(rsout(0x55), 0);
-    EXPECT_TRUE(waitFor([&] { return !c.bytes().empty() && c.bytes().back() == 0x55; }));
-    c.stop();
-    std::vector<unsigned char> want(300, 0x01);
-    want.push_back(0x55);
-    EXPECT_EQ(c.bytes(), want);
+    EXPECT_GT(msSince(t), 2 * 19 * tickMs);
+    EXPECT_EQ(c.bytes(), std::vector<unsigned char>(300, 0x01));
 }
 
 TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
 {
-    Controller c(pty, [this](unsigned char, std::size_t) { pty.closeMaster(); });
-    auto t = Clock::now();
+    Controller c(pty, clock, [this](unsigned char, std::size_t) { pty.closeMaster(); });
+    std::int64_t t = clock.nowNs();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
     EXPECT_LT(msSince(t), 5 * RS_RECEIVE_MS);
     c.stop();
@@ -300,7 +277,7 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
     EXPECT_TRUE(rs_take_failure());
     EXPECT_FALSE(rs_take_failure());
     // Afterwards nothing waits and nothing is sent.
-    t = Clock::now();
+    t = clock.nowNs();
     EXPECT_EQ(rsout(0x01), 1);
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_EQ(rsstat(), 0);
@@ -385,7 +362,7 @@ TEST_F(SerialLine, LineLetGoIsTakenAgainByTheNextOperation)
 {
     // Released, the line is free for any program, this one included (a
     // device left in exclusive mode would refuse everyone but root).
-    Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    Controller c(pty, clock, [this](unsigned char b, std::size_t) { pty.put({b}); });
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         rsrelease();
@@ -418,7 +395,7 @@ TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
     Pty next;
     ASSERT_EQ(unlink(link.c_str()), 0);
     ASSERT_EQ(symlink(next.slave.c_str(), link.c_str()), 0);
-    Controller c(next, [&next](unsigned char b, std::size_t) { next.put({b}); });
+    Controller c(next, clock, [&next](unsigned char b, std::size_t) { next.put({b}); });
     rs_take_failure();
     ASSERT_TRUE(rsacquire());
     EXPECT_EQ(sync(0x0D, 0x0D), 0);
@@ -462,7 +439,7 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
         EXPECT_FALSE(rs_take_failure());
         EXPECT_TRUE(rs_unusable());
         // An operation that needs it is told, and nothing waits.
-        auto t = Clock::now();
+        const std::int64_t t = clock.nowNs();
         EXPECT_FALSE(rsacquire());
         EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
         EXPECT_LT(msSince(t), RS_RECEIVE_MS);
@@ -474,7 +451,7 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
     // would hide a line lost in the middle of an operation); the next
     // operation does.
     setComDevices("", pty.slave);
-    Controller c(pty, [this](unsigned char b, std::size_t) { pty.put({b}); });
+    Controller c(pty, clock, [this](unsigned char b, std::size_t) { pty.put({b}); });
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
     EXPECT_TRUE(rs_take_failure());
     ASSERT_TRUE(rsacquire());

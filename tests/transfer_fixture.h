@@ -1,7 +1,8 @@
 // The controller dialog on the headless application, talking over a real
-// pseudo-terminal to the simulator. The operations run as the dialog's
-// commands; the message boxes and key waits they open are answered, in
-// order, by a list of answers, each given when its condition holds.
+// pseudo-terminal to the simulator, or to a line nobody answers on, on a
+// test clock. The operations run as the dialog's commands; the message
+// boxes and key waits they open are answered, in order, by a list of
+// answers, each given when its condition holds.
 #ifndef TESTS_TRANSFER_FIXTURE_H
 #define TESTS_TRANSFER_FIXTURE_H
 
@@ -12,10 +13,12 @@
 #include <tvision/tv.h>
 
 #include "headless_app.h"
+#include "serial_line_fixture.h"
 #include "sim_process.h"
 #include "top_view.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -88,6 +91,9 @@ protected:
     {
         rsclose();
         sim.stop();
+        listener.reset();
+        silentLine.reset();
+        testClock.reset();
         if (HasFailure())
             std::fprintf(stderr, "simulator log:\n%s\n", sim.log().c_str());
         unsetenv("ORA_COM2");
@@ -112,6 +118,29 @@ protected:
         ASSERT_EQ(why, "");
         sim.attach(speed);
     }
+
+    // COM2 on a line where nothing ever answers, as with no controller on
+    // the cable, 9600 bit/s 8N1, and the program's waits on a test clock, so
+    // that its time-outs pass at once. sentOnSilentLine() is what it sent.
+    void attachSilentLine()
+    {
+        attachSteppedLine([](unsigned char, std::size_t) {});
+    }
+    // The same line with a controller on it that answers in step with the
+    // test clock: for a wait far longer than a test may take on the real one.
+    void attachSteppedLine(std::function<void(unsigned char, std::size_t)> answer)
+    {
+        testClock = std::make_unique<TestClock>();
+        silentLine = std::make_unique<Pty>();
+        ASSERT_FALSE(silentLine->slave.empty());
+        listener = std::make_unique<Controller>(*silentLine, *testClock, std::move(answer));
+        setenv("ORA_COM2", silentLine->slave.c_str(), 1);
+        port(1);
+        sebes(4);
+        format(0);
+        setmodem();
+    }
+    std::vector<unsigned char> sentOnSilentLine() { return listener->bytes(); }
 
     // Runs the dialog's command as a button would; returns how long it took.
     double run(ushort command)
@@ -198,6 +227,9 @@ protected:
     mikroDialog *dialog = nullptr;
     TempDir dir;
     SimProcess sim{dir};
+    std::unique_ptr<TestClock> testClock;
+    std::unique_ptr<Pty> silentLine;
+    std::unique_ptr<Controller> listener;
     std::vector<Answer> answers;
     size_t next = 0;
 

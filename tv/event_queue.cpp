@@ -6,8 +6,8 @@
 #include <tvision/system.h>
 
 #include "drivers/display_driver.h"
+#include "os/clock.h"
 
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -21,10 +21,11 @@ namespace {
 
 const long tickMs = 55;
 
+// The installed clock's, so that double clicks and auto-repeat can be tested
+// on a clock of the test's own.
 long long nowMs()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return os::nowNs() / os::nsPerMs;
 }
 
 bool isMouse(const TEvent &e)

@@ -1,6 +1,6 @@
 #include "drivers/display_driver.h"
 
-#include <poll.h>
+#include "os/clock.h"
 
 bool TDisplayDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady)
 {
@@ -9,6 +9,6 @@ bool TDisplayDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdRe
         return true;
     // An interrupted wait reports nothing; the caller waits on for what is left.
     pollfd p{fd, POLLIN, 0};
-    fdReady = poll(&p, 1, timeoutMs) > 0;
+    fdReady = os::pollMs(&p, 1, timeoutMs) > 0;
     return false;
 }

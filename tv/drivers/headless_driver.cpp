@@ -2,8 +2,7 @@
 
 #include "key_decoder.h"
 #include "codepage/codepage.h"
-
-#include <poll.h>
+#include "os/clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -150,7 +149,7 @@ bool THeadlessDriver::readEvent(TEvent &ev, int timeoutMs)
             if (script_.empty()) {
                 // A hook that neither threw nor added input: idle, but do not spin.
                 if (timeoutMs != 0)
-                    poll(nullptr, 0, timeoutMs < 0 || timeoutMs > 20 ? 20 : timeoutMs);
+                    os::pollMs(nullptr, 0, timeoutMs < 0 || timeoutMs > 20 ? 20 : timeoutMs);
                 return false;
             }
             exhausted_ = false;
