@@ -427,7 +427,7 @@ int rsin()
         const long long left = deadline - nowNs();
         if (left <= 0)
             return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
-        switch (dos::waitkey_or(waitOn, msCeil(left))) {
+        switch (dos::waitKeyOr(waitOn, msCeil(left))) {
         case dos::Waited::key:
             return COM_USER_BREAK;
         case dos::Waited::device:
