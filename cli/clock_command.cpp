@@ -22,7 +22,7 @@ std::string ido_szoveg(const unsigned char *ido)
     const int h = hetnap_index(ido[v::hetnap]);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", ido[v::szazad], ido[v::ev],
-                  ido[v::honap], ido[v::nap], h >= 0 ? utf8(nap_szoveg(unsigned(h))).c_str() : "?",
+                  ido[v::honap], ido[v::nap], h >= 0 ? utf8(dayCaption(unsigned(h))).c_str() : "?",
                   ido[v::ora], ido[v::perc]);
     return buf;
 }
@@ -31,7 +31,7 @@ std::string pc_ido_szoveg(const ora_adat &t)
 {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.ev, t.honap, t.nap,
-                  utf8(nap_szoveg(unsigned(t.hetnap))).c_str(), t.ora, t.perc);
+                  utf8(dayCaption(unsigned(t.hetnap))).c_str(), t.ora, t.perc);
     return buf;
 }
 
@@ -45,7 +45,7 @@ int parancs_clock(const Argumentumok &a)
     if (!vonal_megnyitasa(v))
         return KILEP_HASZNALAT;
 
-    unsigned char puffer[rekordhossz] = {};
+    unsigned char puffer[recordLength] = {};
     const bool beallitas = a.van("--set");
     const ora_adat most = pc_ideje();
     switch (beallitas ? ora_beallitas(puffer, most) : ora_olvasas(puffer)) {

@@ -246,7 +246,7 @@ bool readFields(const std::vector<std::string> &f, bool empty, ProgramFields &p,
     return true;
 }
 
-void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordhossz], Reasons &why)
+void readRow(const Row &row, int slot, bool withStatus, unsigned char r[recordLength], Reasons &why)
 {
     const std::vector<std::string> &f = row.fields;
     if (withStatus && f[Status] != "ok") {
@@ -270,7 +270,7 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
         return;
     }
 
-    ures_rekord(r, slot);
+    emptySlotRecord(r, slot);
     ProgramFields p = fieldsOf(r);
     p.onDay = *day;
     if (*day == valid::emptyDay) {
@@ -308,7 +308,7 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
         return;
     storeFields(p, r);
     if (!given) {
-        vezerlo_adatok(r);
+        deriveControllerBytes(r);
         return;
     }
     std::memcpy(r + rec::sstart, column, 8);
@@ -324,8 +324,8 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
 CsvImport csvImport(std::string_view text)
 {
     CsvImport out;
-    for (int j = 0; j < programszam; ++j)
-        ures_rekord(out.records[j], j + 1);
+    for (int j = 0; j < programCount; ++j)
+        emptySlotRecord(out.records[j], j + 1);
 
     std::vector<Row> rows = splitRows(text);
     if (rows.empty()) {
@@ -342,7 +342,7 @@ CsvImport csvImport(std::string_view text)
     }
     const std::size_t columns = std::size_t(withStatus ? programColumns + 1 : programColumns);
 
-    int seenOn[programszam] = {};
+    int seenOn[programCount] = {};
     for (std::size_t i = 1; i < rows.size(); ++i) {
         Row &row = rows[i];
         Reasons why;
@@ -369,12 +369,12 @@ CsvImport csvImport(std::string_view text)
             continue;
         }
         seenOn[j] = row.line;
-        unsigned char r[rekordhossz];
+        unsigned char r[recordLength];
         readRow(row, int(*slot), withStatus, r, why);
         if (why.any())
             out.errors.push_back({row.line, why.text});
         else
-            std::memcpy(out.records[j], r, rekordhossz);
+            std::memcpy(out.records[j], r, recordLength);
     }
     return out;
 }

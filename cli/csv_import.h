@@ -28,7 +28,7 @@ struct CsvRowError {
 };
 
 struct CsvImport {
-    unsigned char records[programszam][rekordhossz];   // the slots, whole only without errors
+    unsigned char records[programCount][recordLength];   // the slots, whole only without errors
     std::vector<CsvRowError> errors;                    // by line
     bool ok() const { return errors.empty(); }
 };

@@ -67,7 +67,7 @@ std::string csv_sor(int sorszam, const unsigned char *r)
         sor += csv_mezo(s);
     };
 
-    mezo(utf8(nap_szoveg(r[sbenap])));
+    mezo(utf8(dayCaption(r[sbenap])));
     if (r[sbenap] == 8 && isDefaultEmpty(r)) {
         // The default empty slot has nothing but its controller bytes.
         for (int i = 0; i < 7; ++i)
@@ -77,13 +77,13 @@ std::string csv_sor(int sorszam, const unsigned char *r)
         // keeps the times, repeat and outputs it had) shows them too, so
         // that the rows give every byte back.
         mezo(ido(r[sbeora], r[sbeperc]));
-        mezo(utf8(nap_szoveg(r[skinap])));
+        mezo(utf8(dayCaption(r[skinap])));
         mezo(ido(r[skiora], r[skiperc]));
         // A timed program read back from the controller has its seconds in
         // the controller bytes; one made in the editor has them in sismet too.
         const unsigned mp = (r[sbenap] != 8 && (r[sstatus] & STATUS_IDOZIT)) ? r[stimer] : unsigned(r[sismet] >> 2);
         mezo(std::to_string(mp));
-        mezo(vagott(utf8(ismetles_szoveg(r[sismet] & 3))));
+        mezo(vagott(utf8(repeatTypeCaption(r[sismet] & 3))));
         mezo(std::to_string(r[sismetno]));
         // Bits 3-7 name no output; written as 4-8 they are not lost.
         std::string kimenetek;

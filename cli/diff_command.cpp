@@ -16,14 +16,14 @@ constexpr int oszlop = 76;
 std::string sor_cp852(const unsigned char *rekord)
 {
     char sor[96];
-    program_sor(sor, sizeof sor, rekord);
+    listLine(sor, sizeof sor, rekord);
     return sor;
 }
 
 std::string bajtok(const unsigned char *rekord)
 {
     std::string s;
-    for (int i = 0; i < rekordhossz; ++i) {
+    for (int i = 0; i < recordLength; ++i) {
         char b[4];
         std::snprintf(b, sizeof b, i ? " %02X" : "%02X", rekord[i]);
         s += b;
@@ -49,7 +49,7 @@ int parancs_diff(const Argumentumok &a)
         return KILEP_HASZNALAT;
 
     bool elter = false;
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         if (!f1.elfogadva[j] || !f2.elfogadva[j])
             continue;
         const unsigned char *r1 = f1.rekordok[j], *r2 = f2.rekordok[j];
@@ -58,7 +58,7 @@ int parancs_diff(const Argumentumok &a)
         // line or its controller bytes. An edited byte that neither shows
         // (the repeat count of an empty slot, which a read-back leaves 0) is
         // no difference.
-        if (s1 == s2 && std::memcmp(r1 + rec::sstart, r2 + rec::sstart, rekordhossz - rec::sstart) == 0)
+        if (s1 == s2 && std::memcmp(r1 + rec::sstart, r2 + rec::sstart, recordLength - rec::sstart) == 0)
             continue;
         elter = true;
         par(s1, s2);

@@ -39,18 +39,18 @@ int parancs_fetch(const Argumentumok &a)
     if (!vonal_megnyitasa(v) || !kapcsolat(v))
         return KILEP_HASZNALAT;
 
-    unsigned char tabla[programszam][rekordhossz];
-    unsigned char puffer[rekordhossz] = {};
+    unsigned char tabla[programCount][recordLength];
+    unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program olvasás", 1);
     const atvitel_vege e = programok_olvasasa(&tabla[0][0], puffer, h);
     h.vege();
     if (e != atvitel_vege::kesz)
         return atvitel_hibaja(v, e, h, "az olvasás");   // the file is left as it was
 
-    switch (adatfile_mentes(nev.c_str(), tabla)) {
-    case MENTES_RENDBEN:
+    switch (saveProgramFile(nev.c_str(), tabla)) {
+    case saveOk:
         return KILEP_RENDBEN;
-    case MENTES_MEGNYITAS:
+    case saveNotOpened:
         hibauzenet("%s: nem lehet megnyitni írásra; a régi fájl változatlan", nev.c_str());
         return KILEP_HIBA;
     default:

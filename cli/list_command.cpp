@@ -12,7 +12,7 @@
 int parancs_list(const Argumentumok &a)
 {
     Programfajl f;
-    if (!programfajl_olvasasa(a.operandusok.empty() ? std::string(adatfile_nev) : a.operandusok[0], f))
+    if (!programfajl_olvasasa(a.operandusok.empty() ? std::string(programFileName) : a.operandusok[0], f))
         return KILEP_HASZNALAT;
 
     const bool csv = a.van("--csv");
@@ -20,14 +20,14 @@ int parancs_list(const Argumentumok &a)
         std::fputs(csv_fejlec().c_str(), stdout);
     // The slots the file could not give are left out, not shown empty: an
     // empty line would say the slot holds nothing.
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         if (!f.elfogadva[j])
             continue;
         if (csv) {
             std::fputs(csv_sor(j + 1, f.rekordok[j]).c_str(), stdout);
         } else {
             char sor[96];
-            program_sor(sor, sizeof sor, f.rekordok[j]);
+            listLine(sor, sizeof sor, f.rekordok[j]);
             std::fputs((utf8(sor) + "\n").c_str(), stdout);
         }
     }

@@ -12,9 +12,9 @@
 bool programfajl_olvasasa(const std::string &nev, Programfajl &f)
 {
     f.nev = nev;
-    for (int j = 0; j < programszam; ++j)
-        ures_rekord(f.rekordok[j], j + 1);
-    f.serult = adatfile_betoltes(nev.c_str(), f.rekordok, f.elfogadva);
+    for (int j = 0; j < programCount; ++j)
+        emptySlotRecord(f.rekordok[j], j + 1);
+    f.serult = loadProgramFile(nev.c_str(), f.rekordok, f.elfogadva);
     if (f.serult < 0) {
         // The loader says only that it could not; say why.
         struct stat st;
@@ -27,21 +27,21 @@ bool programfajl_olvasasa(const std::string &nev, Programfajl &f)
     }
     struct stat st;
     const long long hossz = ::stat(nev.c_str(), &st) == 0 ? (long long)st.st_size : 0;
-    for (int j = 0; j < programszam; ++j)
-        f.hianyzik[j] = !f.elfogadva[j] && adatfile_fej + (j + 1) * rekordhossz > hossz;
+    for (int j = 0; j < programCount; ++j)
+        f.hianyzik[j] = !f.elfogadva[j] && programFileHeader + (j + 1) * recordLength > hossz;
     return true;
 }
 
-std::string slotok_listaja(const bool jelzo[programszam])
+std::string slotok_listaja(const bool jelzo[programCount])
 {
     std::string s;
-    for (int j = 0; j < programszam;) {
+    for (int j = 0; j < programCount;) {
         if (!jelzo[j]) {
             ++j;
             continue;
         }
         int k = j;
-        while (k + 1 < programszam && jelzo[k + 1])
+        while (k + 1 < programCount && jelzo[k + 1])
             ++k;
         if (!s.empty())
             s += ", ";
@@ -57,9 +57,9 @@ std::string slotok_listaja(const bool jelzo[programszam])
 
 void serult_programok_jelentese(const Programfajl &f)
 {
-    bool rossz_osszeg[programszam];
+    bool rossz_osszeg[programCount];
     bool van_hiany = false, van_rossz = false;
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         rossz_osszeg[j] = !f.elfogadva[j] && !f.hianyzik[j];
         van_hiany = van_hiany || f.hianyzik[j];
         van_rossz = van_rossz || rossz_osszeg[j];

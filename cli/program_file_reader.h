@@ -9,10 +9,10 @@
 // 50 empty slots, and which records it took.
 struct Programfajl {
     std::string nev;
-    unsigned char rekordok[programszam][rekordhossz];
-    bool elfogadva[programszam];
-    bool hianyzik[programszam];   // beyond the end of a short file
-    int serult = 0;               // records not taken: missing or damaged
+    unsigned char rekordok[programCount][recordLength];
+    bool elfogadva[programCount];
+    bool hianyzik[programCount];   // beyond the end of a short file
+    int serult = 0;                // records not taken: missing or damaged
 
 };
 
@@ -25,6 +25,6 @@ bool programfajl_olvasasa(const std::string &nev, Programfajl &f);
 void serult_programok_jelentese(const Programfajl &f);
 
 // "3, 7, 21-50" for the slots (1-50) whose flag is set.
-std::string slotok_listaja(const bool jelzo[programszam]);
+std::string slotok_listaja(const bool jelzo[programCount]);
 
 #endif

@@ -17,7 +17,7 @@ int parancs_seeprom(const Argumentumok &a)
     if (!vonal_megnyitasa(v) || !kapcsolat(v))
         return KILEP_HASZNALAT;
 
-    unsigned char puffer[rekordhossz] = {};
+    unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program beírás SEEPROM-ba", 0);
     const atvitel_vege e = seeprom_iras(puffer, h);
     h.vege();

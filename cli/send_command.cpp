@@ -20,34 +20,34 @@ namespace {
 // rebuilt from them on reading, so they are no test of what arrived.
 bool egyezik(const unsigned char *kuldott, const unsigned char *olvasott)
 {
-    return std::memcmp(kuldott + sstart, olvasott + sstart, rekordhossz - sstart) == 0;
+    return std::memcmp(kuldott + sstart, olvasott + sstart, recordLength - sstart) == 0;
 }
 
 std::string sor(const unsigned char *rekord)
 {
     char s[96];
-    program_sor(s, sizeof s, rekord);
+    listLine(s, sizeof s, rekord);
     std::string b = s;
     if (b.size() < 76)
         b.append(76 - b.size(), ' ');
     return utf8(b);
 }
 
-int visszaolvasas(const Vonal &v, const unsigned char (*kuldott)[rekordhossz])
+int visszaolvasas(const Vonal &v, const unsigned char (*kuldott)[recordLength])
 {
     if (!kapcsolat(v))
         return KILEP_HASZNALAT;
-    unsigned char olvasott[programszam][rekordhossz];
-    unsigned char puffer[rekordhossz] = {};
+    unsigned char olvasott[programCount][recordLength];
+    unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program olvasás", 1);
     const atvitel_vege e = programok_olvasasa(&olvasott[0][0], puffer, h);
     h.vege();
     if (e != atvitel_vege::kesz)
         return atvitel_hibaja(v, e, h, "a visszaolvasás");
 
-    bool elter[programszam] = {};
+    bool elter[programCount] = {};
     bool volt = false;
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         if (egyezik(kuldott[j], olvasott[j]))
             continue;
         elter[j] = volt = true;
@@ -82,7 +82,7 @@ int parancs_send(const Argumentumok &a)
     if (!vonal_megnyitasa(v) || !kapcsolat(v))
         return KILEP_HASZNALAT;
 
-    unsigned char puffer[rekordhossz] = {};
+    unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program átküldés", 0);
     const atvitel_vege e = programok_kuldese(&f.rekordok[0][0], puffer, h);
     h.vege();

@@ -29,7 +29,7 @@ const char *szamfelirat(const unsigned char *r)
         return ismnum[0];
     if (tipus == 2 && r[sismetno] == 4)
         return ismnum[7];
-    return ismnum_szoveg(r[sismetno]);
+    return repeatCountCaption(r[sismetno]);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ const char *szamfelirat(const unsigned char *r)
 TEditDialog::TEditDialog(const TRect &bounds, const char *aTitle)
     : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
 {
-    std::memcpy(UndoData, EditData, rekordhossz);
+    std::memcpy(UndoData, EditData, recordLength);
 }
 
 TEditDialog::~TEditDialog()
@@ -134,8 +134,8 @@ void TEditDialog::handleEvent(TEvent &event)
         kapcsolo(kapcs3, 2);
         break;
     case cmEditOrig:
-        std::memcpy(EditData, UndoData, rekordhossz);
-        fr(benap, nap_szoveg(EditData[sbenap]));
+        std::memcpy(EditData, UndoData, recordLength);
+        fr(benap, dayCaption(EditData[sbenap]));
         gombfr();
         break;
     case cmEditOk:
@@ -212,12 +212,12 @@ void TEditDialog::ismetles_szama()
     case 1:
         if (r[sismetno] > 6)
             r[sismetno] = 1;
-        fr(ismetszam, ismnum_szoveg(r[sismetno]));
+        fr(ismetszam, repeatCountCaption(r[sismetno]));
         break;
     case 2:
         if (r[sismetno] > 4)
             r[sismetno] = 1;
-        fr(ismetszam, r[sismetno] == 4 ? ismnum[7] : ismnum_szoveg(r[sismetno]));
+        fr(ismetszam, r[sismetno] == 4 ? ismnum[7] : repeatCountCaption(r[sismetno]));
         break;
     }
 }
@@ -239,7 +239,7 @@ void TEditDialog::gombfr()
         ures_feliratok();
         return;
     }
-    fr(kinap, nap_szoveg(r[skinap]));
+    fr(kinap, dayCaption(r[skinap]));
     fr(ismettip, ismetles[r[sismet] & 3]);
     fr(ismetszam, szamfelirat(r));
     if (r[sbenap] == 7)

@@ -89,12 +89,12 @@ bool editRecord()
     be(d, new TStaticText(TRect(1, 13, 60, 14), Vonal('\xC4', 59).szoveg));
     be(d, new TStaticText(TRect(1, 17, 60, 18), Vonal('\xC4', 59).szoveg));
 
-    benap = be(d, new TButton(TRect(7, 3, 21, 5), nap_szoveg(r[sbenap]), cmBenap, bfNormal));
+    benap = be(d, new TButton(TRect(7, 3, 21, 5), dayCaption(r[sbenap]), cmBenap, bfNormal));
     be(d, new TLabel(TRect(2, 2, 20, 3), "~B~ekapcsolási nap:"_cp, benap));
     beido = be(d, new TInputLine(TRect(11, 6, 19, 7), 7));
     beido->blockCursor();
     be(d, new TLabel(TRect(2, 5, 20, 6), "Bekapcsolási idô:"_cp, beido));
-    kinap = be(d, new TButton(TRect(38, 3, 52, 5), nap_szoveg(r[skinap]), cmKinap, bfNormal));
+    kinap = be(d, new TButton(TRect(38, 3, 52, 5), dayCaption(r[skinap]), cmKinap, bfNormal));
     be(d, new TLabel(TRect(33, 2, 51, 3), "~K~ikapcsolási nap:"_cp, kinap));
     kiido = be(d, new TInputLine(TRect(41, 6, 49, 7), 7));
     kiido->blockCursor();
@@ -109,7 +109,7 @@ bool editRecord()
     stext2 = rejtve(d, new TStaticText(TRect(1, 10, 60, 11), "\x03" "Ismétlés"_cp));
     ismettip = rejtve(d, new TButton(TRect(9, 11, 22, 13), ismetles[r[sismet] & 3], cmIsmet, bfNormal));
     ltext2 = rejtve(d, new TLabel(TRect(1, 11, 9, 12), "~T~ipusa:", ismettip));
-    ismetszam = rejtve(d, new TButton(TRect(39, 11, 51, 13), ismnum_szoveg(r[sismetno]), cmIsmetNo, bfNormal));
+    ismetszam = rejtve(d, new TButton(TRect(39, 11, 51, 13), repeatCountCaption(r[sismetno]), cmIsmetNo, bfNormal));
     ltext3 = rejtve(d, new TLabel(TRect(32, 11, 39, 12), "~S~záma:"_cp, ismetszam));
 
     be(d, new TStaticText(TRect(1, 14, 60, 15), "\x03" "Program kapcsolók"_cp));
@@ -154,7 +154,7 @@ bool editRecord()
 
     const bool confirmed = TProgram::deskTop->execView(d) == cmEditOk;
     if (confirmed)
-        vezerlo_adatok(EditData);
+        deriveControllerBytes(EditData);
     TObject::destroy(d);
     hivatkozasok_torlese();
     return confirmed;

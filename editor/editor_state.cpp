@@ -5,8 +5,8 @@
 namespace {
 
 // Taken once with the program and never released; static, so nothing can fail.
-unsigned char editPuffer[rekordhossz];
-unsigned char undoPuffer[rekordhossz];
+unsigned char editPuffer[recordLength];
+unsigned char undoPuffer[recordLength];
 unsigned char dataPuffer[21];
 
 } // namespace

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 1 + SLOT_VALASZ_HOSSZ + 2)
         return 0;
-    const int n = 1 + data[0] % programszam;
+    const int n = 1 + data[0] % programCount;
     // Bit i of the two last bytes: result i is no byte, 256 or 257.
     const unsigned notByte = data[1 + SLOT_VALASZ_HOSSZ], which = data[2 + SLOT_VALASZ_HOSSZ];
     int reply[SLOT_VALASZ_HOSSZ];
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             allBytes = false;
         }
     }
-    unsigned char r[rekordhossz];
+    unsigned char r[recordLength];
     std::memset(r, 0xA5, sizeof r);
     const slot_eredmeny e = slot_rekord(r, n, reply);
     if (!allBytes)
@@ -45,15 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(r[rec::sstart + i] == reply[i]);
         break;
     case slot_eredmeny::ures_lett: {
-        unsigned char empty[rekordhossz];
-        ures_rekord(empty, n);
-        FUZZ_CHECK(std::memcmp(r, empty, rekordhossz) == 0);
+        unsigned char empty[recordLength];
+        emptySlotRecord(empty, n);
+        FUZZ_CHECK(std::memcmp(r, empty, recordLength) == 0);
         FUZZ_CHECK(crc_vizsgal(r));
         break;
     }
     }
     char line[80];
-    program_sor(line, sizeof line, r);
+    listLine(line, sizeof line, r);
     FUZZ_CHECK(std::memchr(line, 0, sizeof line) != nullptr);
     return 0;
 }

@@ -5,7 +5,7 @@
 
 void ora_keret(unsigned char *keret, const ora_adat &t)
 {
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         keret[i] = 0;
     const int ertekek[7] = {t.perc, t.ora, t.nap, t.honap, t.ev / 100, t.ev % 100, t.hetnap};
     unsigned sum = 0;

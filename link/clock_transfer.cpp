@@ -40,7 +40,7 @@ ora_eredmeny ora_beallitas(unsigned char *puffer, const ora_adat &t)
     const int s = sync(KERET_SYNC, KERET_VALASZ);
     if (s != 0)
         return sync_eredmeny(s);
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         rsout(puffer[i]);
     return rsin() == ORA_NYUGTA ? ora_eredmeny::rendben : ora_eredmeny::hibas;
 }

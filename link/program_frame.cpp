@@ -10,8 +10,8 @@ using namespace rec;
 
 void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
 {
-    unsigned char k[rekordhossz];
-    for (int i = 0; i < rekordhossz; ++i)
+    unsigned char k[recordLength];
+    for (int i = 0; i < recordLength; ++i)
         k[i] = rekord[i];
 
     k[sno] = static_cast<unsigned char>(index);
@@ -21,6 +21,6 @@ void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
         k[i] = static_cast<unsigned char>(bcd(rekord[i]));
     crc(k);
 
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         keret[i] = k[i];
 }

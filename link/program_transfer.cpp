@@ -18,7 +18,7 @@ constexpr int kSeepromVarakozas = 400;    // 10 ms waits for the write report
 
 void keret_ki(const unsigned char *keret)
 {
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         rsout(keret[i]);
 }
 
@@ -50,9 +50,9 @@ int kapcsolat_felvetel()
 atvitel_vege programok_kuldese(const unsigned char *tabla, unsigned char *puffer, atvitel_kijelzo &k)
 {
     bool mind_nyugtazva = true;
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         k.slot(i);
-        program_keret(puffer, tabla + i * rekordhossz, i);
+        program_keret(puffer, tabla + i * recordLength, i);
         const int s = sync(KERET_SYNC, KERET_VALASZ);
         if (s != 0)
             return sync_vege(s);
@@ -71,9 +71,9 @@ atvitel_vege programok_kuldese(const unsigned char *tabla, unsigned char *puffer
 
 atvitel_vege programok_olvasasa(unsigned char *tabla, unsigned char *puffer, atvitel_kijelzo &k)
 {
-    unsigned char olvasott[programszam][rekordhossz];
+    unsigned char olvasott[programCount][recordLength];
     int hibak = 0;
-    for (int n = 1; n <= programszam;) {
+    for (int n = 1; n <= programCount;) {
         k.slot(n);
         k.allapot(slot_allapot::olvasas);
         rsout(slot_keres(n));
@@ -91,7 +91,7 @@ atvitel_vege programok_olvasasa(unsigned char *tabla, unsigned char *puffer, atv
                 return atvitel_vege::hibas_valaszok;
             continue;   // the same slot again
         }
-        std::memcpy(olvasott[n - 1], puffer, rekordhossz);
+        std::memcpy(olvasott[n - 1], puffer, recordLength);
         k.allapot(slot_allapot::rendben);
         ++n;
     }
@@ -101,7 +101,7 @@ atvitel_vege programok_olvasasa(unsigned char *tabla, unsigned char *puffer, atv
 
 atvitel_vege seeprom_iras(unsigned char *puffer, atvitel_kijelzo &k)
 {
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         dos::delay(50);
         k.slot(i);
         seeprom_keret(puffer, i);

@@ -4,7 +4,7 @@
 
 void seeprom_keret(unsigned char *keret, int k)
 {
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         keret[i] = 0;
     const unsigned hely = unsigned(k) * 18 + 10;
     const unsigned masik = unsigned(k) * 19;

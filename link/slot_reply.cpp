@@ -72,7 +72,7 @@ slot_eredmeny slot_rekord(unsigned char *puffer, int n, const int *eredmeny)
     rekord_visszaepit(puffer);
     if (rekord_elfogadhato(puffer))
         return slot_eredmeny::rendben;
-    ures_rekord(puffer, n);
+    emptySlotRecord(puffer, n);
     crc(puffer);
     return slot_eredmeny::ures_lett;
 }

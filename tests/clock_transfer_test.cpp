@@ -13,7 +13,7 @@ protected:
     // Sets the simulator's clock through the protocol, as write_date would.
     void setControllerClock(const ora_adat &t)
     {
-        unsigned char p[rekordhossz];
+        unsigned char p[recordLength];
         ASSERT_EQ(ora_beallitas(p, t), ora_eredmeny::rendben);
     }
 };
@@ -80,11 +80,11 @@ TEST_F(ClockTransfer, SetTakesThePcsDateAndTime)
     EXPECT_TRUE(seen(set).shows("Rendben")) << seen(set).text();
     EXPECT_TRUE(seen(set).shows("Beállítási adatok feltöltve")) << seen(set).text();
 
-    unsigned char want[rekordhossz], want2[rekordhossz];
+    unsigned char want[recordLength], want2[recordLength];
     ora_keret(want, before);
     ora_keret(want2, after);
     const std::string frame = received().back();
-    EXPECT_TRUE(frame == hexOf(want, rekordhossz) || frame == hexOf(want2, rekordhossz)) << frame;
+    EXPECT_TRUE(frame == hexOf(want, recordLength) || frame == hexOf(want2, recordLength)) << frame;
 
     // And the controller now tells the PC's time.
     const size_t read = answerBox();

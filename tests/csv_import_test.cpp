@@ -20,7 +20,7 @@ namespace {
 std::string csvOf(const Slots &s)
 {
     std::string text = csv_fejlec();
-    for (int n = 1; n <= programszam; ++n)
+    for (int n = 1; n <= programCount; ++n)
         text += csv_sor(n, s.r[n - 1]);
     return text;
 }
@@ -80,15 +80,15 @@ TEST(CsvImport, ProgramFilesComeBackByteForByte)
         SCOPED_TRACE(c.name);
         // F as the program saves it, loaded back as the commands load it.
         const std::string f = dir / "f.dat", g = dir / "g.dat";
-        ASSERT_EQ(adatfile_mentes(f.c_str(), c.slots.r), MENTES_RENDBEN);
+        ASSERT_EQ(saveProgramFile(f.c_str(), c.slots.r), saveOk);
         Slots loaded;
-        bool accepted[programszam];
-        ASSERT_EQ(adatfile_betoltes(f.c_str(), loaded.r, accepted), 0);
+        bool accepted[programCount];
+        ASSERT_EQ(loadProgramFile(f.c_str(), loaded.r, accepted), 0);
         const std::string csv = csvOf(loaded);
         for (const std::string &text : {csv, withStatus(csv), crlf(csv), "\xEF\xBB\xBF" + crlf(withStatus(csv))}) {
             const CsvImport in = csvImport(text);
             ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
-            ASSERT_EQ(adatfile_mentes(g.c_str(), in.records), MENTES_RENDBEN);
+            ASSERT_EQ(saveProgramFile(g.c_str(), in.records), saveOk);
             EXPECT_EQ(readFile(g), readFile(f));
         }
     }
@@ -116,7 +116,7 @@ TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
     const Rekord readBack = edited(editor, sismet, 2);
     const CsvImport in = csvImport(csv_fejlec() + csv_sor(20, readBack.data()));
     ASSERT_TRUE(in.ok()) << in.errors[0].reason;
-    EXPECT_EQ(std::memcmp(in.records[19], editor.data(), rekordhossz), 0);
+    EXPECT_EQ(std::memcmp(in.records[19], editor.data(), recordLength), 0);
 }
 
 TEST(CsvImport, RowsAsPeopleEditThem)
@@ -142,11 +142,11 @@ TEST(CsvImport, RowsAsPeopleEditThem)
     for (auto &c : cases) {
         const CsvImport in = csvImport(c.text);
         ASSERT_TRUE(in.ok()) << c.name << ": " << in.errors[0].reason;
-        EXPECT_EQ(std::memcmp(in.records[c.slot - 1], c.want.data(), rekordhossz), 0) << c.name;
+        EXPECT_EQ(std::memcmp(in.records[c.slot - 1], c.want.data(), recordLength), 0) << c.name;
         // Every other slot is the default empty record.
-        for (int n = 1; n <= programszam; ++n)
+        for (int n = 1; n <= programCount; ++n)
             if (n != c.slot) {
-                EXPECT_EQ(std::memcmp(in.records[n - 1], ures(n).data(), rekordhossz), 0) << c.name << " " << n;
+                EXPECT_EQ(std::memcmp(in.records[n - 1], ures(n).data(), recordLength), 0) << c.name << " " << n;
             }
     }
 }

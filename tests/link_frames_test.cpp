@@ -15,12 +15,12 @@ using namespace rec;
 
 namespace {
 
-using Frame = std::array<unsigned char, rekordhossz>;
+using Frame = std::array<unsigned char, recordLength>;
 
 Frame slot3()
 {
     Frame r{3, 1, 8, 30, 1, 17, 45, 1, 3, 5};
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     return r;
 }
 
@@ -38,7 +38,7 @@ TEST(ProgramFrame, MondayProgramGoesOutInBcdWithItsIndex)
 TEST(ProgramFrame, EmptySlotDaySentAsFF)
 {
     Frame r;
-    ures_rekord(r.data(), 7);
+    emptySlotRecord(r.data(), 7);
     program_keret(r.data(), r.data(), 6);   // in place, as in the transfer buffer
     const Frame want = {0x06, 0xFF, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(r, want);
@@ -83,7 +83,7 @@ TEST(SeepromFrame, SlotIndices0_1_49)
         seeprom_keret(k.data(), c.k);
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(k[i], c.head[i]) << "slot index " << c.k << " byte " << i;
-        for (int i = 9; i < rekordhossz; ++i)
+        for (int i = 9; i < recordLength; ++i)
             EXPECT_EQ(k[i], 0) << "slot index " << c.k << " byte " << i;
     }
 }

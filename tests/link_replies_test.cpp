@@ -16,7 +16,7 @@ using namespace rec;
 
 namespace {
 
-using Record = std::array<unsigned char, rekordhossz>;
+using Record = std::array<unsigned char, recordLength>;
 using Reply = std::array<int, 8>;
 
 constexpr int kBreak = 256;
@@ -146,7 +146,7 @@ TEST(SlotReply, TimedProgramKeepsItsSecondsThroughTheEditor)
 {
     // Friday 12:00, timing 30 s, weekly x2, output 1, as the editor stores it.
     Record sent{20, 5, 12, 0, 5, 12, 0, 30 * 4 + 2, 2, 1};
-    vezerlo_adatok(sent.data());
+    deriveControllerBytes(sent.data());
 
     Reply reply;
     for (int i = 0; i < 8; ++i)
@@ -157,7 +157,7 @@ TEST(SlotReply, TimedProgramKeepsItsSecondsThroughTheEditor)
 
     // Confirming it in the editor derives the same controller bytes again.
     Record confirmed = back;
-    vezerlo_adatok(confirmed.data());
+    deriveControllerBytes(confirmed.data());
     EXPECT_EQ(confirmed, sent);
 }
 

@@ -87,7 +87,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
 {
     // Both leave init_read 1; the programs in memory are kept.
     int initAfter[2] = {-1, -1};
-    unsigned char slot7[rekordhossz] = {};
+    unsigned char slot7[recordLength] = {};
     start();
     d->key(kbF6);
     d->then([] { init_read = 0; });
@@ -103,7 +103,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     d->key(kbEsc);    // cancelled at the question
     d->then([&] {
         initAfter[1] = init_read;
-        std::memcpy(slot7, SerData[6], rekordhossz);
+        std::memcpy(slot7, SerData[6], recordLength);
     });
     d->key(kbEsc);
     quit();

@@ -136,7 +136,7 @@ void expectUnanswered(Line &line, const Bytes &bytes)
 
 Bytes frameOf(const Rekord &record, int index)
 {
-    Bytes f(rekordhossz);
+    Bytes f(recordLength);
     program_keret(f.data(), record.data(), index);
     return f;
 }
@@ -182,7 +182,7 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
     // minutes count from day 8, beyond the week.
     Rekord emptied = pelda45();
     emptied[rec::sbenap] = 8;
-    vezerlo_adatok(emptied.data());
+    deriveControllerBytes(emptied.data());
     records.push_back(emptied);
     // Records read back from a controller: an empty one (count 0), a timed
     // one, one across the week's end.
@@ -210,7 +210,7 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
     // earlier frame left in the buffer.
     for (const ora_adat &t : {ora_adat{2024, 2, 29, 4, 23, 59}, ora_adat{1999, 12, 31, 5, 0, 0},
                               ora_adat{2000, 1, 1, 6, 12, 30}}) {
-        Bytes f(rekordhossz);
+        Bytes f(recordLength);
         ora_keret(f.data(), t);
         SCOPED_TRACE(hex(f));
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
@@ -218,7 +218,7 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
     }
     for (int k : {0, 1, 13, 49}) {
-        Bytes f(rekordhossz);
+        Bytes f(recordLength);
         seeprom_keret(f.data(), k);
         EXPECT_EQ(sendFrame(f, 3), (Bytes{std::uint8_t(k), 0x89, 0x9A})) << k;
     }
@@ -273,9 +273,9 @@ TEST_F(SimStrictTest, RefusesProgramFramesTheProgramNeverBuilds)
 
 TEST_F(SimStrictTest, RefusesClockAndSeepromFramesTheProgramNeverBuilds)
 {
-    Bytes clock(rekordhossz);
+    Bytes clock(recordLength);
     ora_keret(clock.data(), ora_adat{2091, 12, 31, 1, 9, 5});
-    Bytes seeprom(rekordhossz);
+    Bytes seeprom(recordLength);
     seeprom_keret(seeprom.data(), 7);
     struct Case {
         const char *what;

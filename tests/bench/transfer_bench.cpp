@@ -29,7 +29,7 @@ constexpr int bitsPerByte = 10;   // start bit, 8 data bits, 1 stop bit
 
 // Bytes on the wire, both directions.
 constexpr int connectionBytes = 2;                     // 0D out, 0D back
-constexpr int sendBytesPerSlot = 1 + 1 + rekordhossz + 1;   // sync, echo, frame, acknowledgement
+constexpr int sendBytesPerSlot = 1 + 1 + recordLength + 1;   // sync, echo, frame, acknowledgement
 constexpr int readBytesPerSlot = 1 + 8;                // request, reply
 constexpr double sendPausePerSlot = 0.010;
 
@@ -82,7 +82,7 @@ int main()
     useEventQueueConsole();
 
     TempDir dir;
-    unsigned char puffer[rekordhossz];
+    unsigned char puffer[recordLength];
     Silent silent;
     bool allOk = true;
     const struct {
@@ -100,10 +100,10 @@ int main()
         sim.attach(s.index, 0);
 
         const Result send = timed([&] { return programok_kuldese(TDp, puffer, silent); });
-        report("write_prog", s.baud, send, connectionBytes + programszam * sendBytesPerSlot,
-               programszam * sendPausePerSlot);
+        report("write_prog", s.baud, send, connectionBytes + programCount * sendBytesPerSlot,
+               programCount * sendPausePerSlot);
         const Result read = timed([&] { return programok_olvasasa(TDp, puffer, silent); });
-        report("read_prog", s.baud, read, connectionBytes + programszam * readBytesPerSlot, 0.0);
+        report("read_prog", s.baud, read, connectionBytes + programCount * readBytesPerSlot, 0.0);
         allOk = allOk && send.ok && read.ok;
 
         rsclose();
