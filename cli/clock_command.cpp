@@ -18,20 +18,20 @@ namespace {
 // weekday is named only when it has a name.
 std::string ido_szoveg(const unsigned char *ido)
 {
-    namespace v = oravalasz;
-    const int h = hetnap_index(ido[v::hetnap]);
+    namespace v = clockbyte;
+    const int h = weekdayIndex(ido[v::weekday]);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", ido[v::szazad], ido[v::ev],
-                  ido[v::honap], ido[v::nap], h >= 0 ? utf8(dayCaption(unsigned(h))).c_str() : "?",
-                  ido[v::ora], ido[v::perc]);
+    std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", ido[v::century], ido[v::year],
+                  ido[v::month], ido[v::day], h >= 0 ? utf8(dayCaption(unsigned(h))).c_str() : "?",
+                  ido[v::hour], ido[v::minute]);
     return buf;
 }
 
-std::string pc_ido_szoveg(const ora_adat &t)
+std::string pc_ido_szoveg(const ClockTime &t)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.ev, t.honap, t.nap,
-                  utf8(dayCaption(unsigned(t.hetnap))).c_str(), t.ora, t.perc);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.year, t.month, t.day,
+                  utf8(dayCaption(unsigned(t.weekday))).c_str(), t.hour, t.minute);
     return buf;
 }
 
@@ -47,15 +47,15 @@ int parancs_clock(const Argumentumok &a)
 
     unsigned char puffer[recordLength] = {};
     const bool beallitas = a.van("--set");
-    const ora_adat most = pc_ideje();
-    switch (beallitas ? ora_beallitas(puffer, most) : ora_olvasas(puffer)) {
-    case ora_eredmeny::rendben:
+    const ClockTime most = pcTime();
+    switch (beallitas ? writeControllerClock(puffer, most) : readControllerClock(puffer)) {
+    case ClockResult::ok:
         if (beallitas)
             std::printf("Beállítási adatok feltöltve: %s\n", pc_ido_szoveg(most).c_str());
         else
             std::printf("%s\n", ido_szoveg(puffer).c_str());
         return KILEP_RENDBEN;
-    case ora_eredmeny::hibas:
+    case ClockResult::damaged:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
         hibauzenet(beallitas ? "a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította "
@@ -64,8 +64,8 @@ int parancs_clock(const Argumentumok &a)
                                "sebességet és a formátumot, és próbálja újra",
                    vonal_leirasa(v).c_str());
         return KILEP_HIBA;
-    case ora_eredmeny::idotullepes:
-    case ora_eredmeny::megallitva:
+    case ClockResult::timeout:
+    case ClockResult::stopped:
         break;
     }
     nincs_valasz(v);

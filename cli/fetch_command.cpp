@@ -42,9 +42,9 @@ int parancs_fetch(const Argumentumok &a)
     unsigned char tabla[programCount][recordLength];
     unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program olvasás", 1);
-    const atvitel_vege e = programok_olvasasa(&tabla[0][0], puffer, h);
+    const TransferEnd e = readPrograms(&tabla[0][0], puffer, h);
     h.vege();
-    if (e != atvitel_vege::kesz)
+    if (e != TransferEnd::done)
         return atvitel_hibaja(v, e, h, "az olvasás");   // the file is left as it was
 
     switch (saveProgramFile(nev.c_str(), tabla)) {

@@ -84,37 +84,37 @@ void eszkoz_hiba(const Vonal &v, const LineError &e, const std::string &more = "
 bool vonal_megnyitasa(const Vonal &v)
 {
     applySerialConfig(v.settings);
-    if (rs_error().fault == LineFault::busy && v.waitSeconds > 0) {
+    if (rsError().fault == LineFault::busy && v.waitSeconds > 0) {
         // "...: ora (PID 1234)." where the holder is known.
-        const LineErrorReason r = lineErrorReason(rs_error());
+        const LineErrorReason r = lineErrorReason(rsError());
         const std::string holder = r.lines > 1 ? std::string(": ") + r.line[1] : ".";
         hibauzenet("%s: egy másik program használja%s Várakozás legfeljebb %d másodpercig, amíg felszabadul...",
                    vonal_leirasa(v).c_str(), holder.c_str(), v.waitSeconds);
         // The holder's lock goes when it lets the line go or ends; looked
         // for five times a second, asleep in between.
         const long long deadline = nowMs() + v.waitSeconds * 1000LL;
-        for (long long left; rs_error().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
+        for (long long left; rsError().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
             os::pollMs(nullptr, 0, int(left < 200 ? left : 200));
             setmodem();
         }
-        if (rs_error().fault == LineFault::busy) {
-            eszkoz_hiba(v, rs_error(),
+        if (rsError().fault == LineFault::busy) {
+            eszkoz_hiba(v, rsError(),
                         " " + std::to_string(v.waitSeconds) + " másodperc várakozás után sem szabadult fel.");
             return false;
         }
     }
-    if (rs_error().fault == LineFault::none)
+    if (rsError().fault == LineFault::none)
         return true;
-    eszkoz_hiba(v, rs_error(),
-                rs_error().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
+    eszkoz_hiba(v, rsError(),
+                rsError().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
     return false;
 }
 
 bool eszkoz_hiba_volt(const Vonal &v)
 {
-    if (!rs_take_failure() || rs_error().fault == LineFault::none)
+    if (!rsTakeFailure() || rsError().fault == LineFault::none)
         return false;
-    eszkoz_hiba(v, rs_error());
+    eszkoz_hiba(v, rsError());
     return true;
 }
 

@@ -19,7 +19,7 @@ int parancs_seeprom(const Argumentumok &a)
 
     unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program beírás SEEPROM-ba", 0);
-    const atvitel_vege e = seeprom_iras(puffer, h);
+    const TransferEnd e = writeSeeprom(puffer, h);
     h.vege();
     return atvitel_hibaja(v, e, h, "a SEEPROM-írás");
 }

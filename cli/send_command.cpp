@@ -40,9 +40,9 @@ int visszaolvasas(const Vonal &v, const unsigned char (*kuldott)[recordLength])
     unsigned char olvasott[programCount][recordLength];
     unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program olvasás", 1);
-    const atvitel_vege e = programok_olvasasa(&olvasott[0][0], puffer, h);
+    const TransferEnd e = readPrograms(&olvasott[0][0], puffer, h);
     h.vege();
-    if (e != atvitel_vege::kesz)
+    if (e != TransferEnd::done)
         return atvitel_hibaja(v, e, h, "a visszaolvasás");
 
     bool elter[programCount] = {};
@@ -84,7 +84,7 @@ int parancs_send(const Argumentumok &a)
 
     unsigned char puffer[recordLength] = {};
     AtvitelHaladas h("Program átküldés", 0);
-    const atvitel_vege e = programok_kuldese(&f.rekordok[0][0], puffer, h);
+    const TransferEnd e = sendPrograms(&f.rekordok[0][0], puffer, h);
     h.vege();
     const int k = atvitel_hibaja(v, e, h, "az átküldés");
     if (k == KILEP_HASZNALAT || !a.van("--verify"))

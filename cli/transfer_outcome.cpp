@@ -20,37 +20,37 @@ std::string programnal(int n)
 
 bool kapcsolat(const Vonal &v)
 {
-    if (kapcsolat_felvetel() == 0)
+    if (openingSync() == 0)
         return true;
     nincs_valasz(v);
     return false;
 }
 
-int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, const char *mi)
+int atvitel_hibaja(const Vonal &v, TransferEnd e, const AtvitelHaladas &h, const char *mi)
 {
     switch (e) {
-    case atvitel_vege::kesz:
+    case TransferEnd::done:
         return KILEP_RENDBEN;
-    case atvitel_vege::nyugta_hianyzott:
+    case TransferEnd::notAcknowledged:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
         hibauzenet("a vezérlő nem nyugtázta ezeket a programokat: %s", slotok_listaja(h.nyugtazatlan()).c_str());
         return KILEP_HIBA;
-    case atvitel_vege::hibas_valaszok:
+    case TransferEnd::damagedReplies:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
         hibauzenet("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", mi,
                    programnal(h.utolso()).c_str(), vonal_leirasa(v).c_str());
         return KILEP_HIBA;
-    case atvitel_vege::seeprom_hiba:
+    case TransferEnd::seepromFailed:
         if (eszkoz_hiba_volt(v))
             return KILEP_HASZNALAT;
         hibauzenet("%s: Hiba a letöltés közben (%s): a vezérlő nem jelezte a beírást vagy az ellenőrzést", mi,
                    programnal(h.utolso()).c_str());
         return KILEP_HIBA;
-    case atvitel_vege::megallitva:
-    case atvitel_vege::idotullepes:
-    case atvitel_vege::vonal_elveszett:
+    case TransferEnd::stopped:
+    case TransferEnd::timeout:
+    case TransferEnd::lineLost:
         break;
     }
     hibauzenet("%s megszakadt %s", mi, programnal(h.utolso()).c_str());

@@ -11,6 +11,6 @@ bool kapcsolat(const Vonal &v);
 
 // The final word on an exchange that did not end with every slot done:
 // the message on standard error and the exit status.
-int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, const char *mi);
+int atvitel_hibaja(const Vonal &v, TransferEnd e, const AtvitelHaladas &h, const char *mi);
 
 #endif

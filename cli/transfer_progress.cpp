@@ -7,18 +7,18 @@ void AtvitelHaladas::slot(int szam)
     sorszam_ = szam - szamtol_ + 1;
 }
 
-void AtvitelHaladas::allapot(slot_allapot a)
+void AtvitelHaladas::slotState(SlotState a)
 {
     // The words of the progress window's slot line.
     switch (a) {
-    case slot_allapot::olvasas: h_.folyamatban(sorszam_, "olvasás"); break;
-    case slot_allapot::beiras: h_.folyamatban(sorszam_, "Beírás...."); break;
-    case slot_allapot::ellenorzes: h_.folyamatban(sorszam_, "Ellenőrzés"); break;
-    case slot_allapot::hibas: h_.esemeny(sorszam_, "Hibás !!"); break;
-    case slot_allapot::ok: h_.kesz(sorszam_, "OK"); break;
-    case slot_allapot::rendben: h_.kesz(sorszam_, "Rendben"); break;
-    case slot_allapot::kesz: h_.kesz(sorszam_, "Rendben..."); break;
-    case slot_allapot::hiba:
+    case SlotState::reading: h_.folyamatban(sorszam_, "olvasás"); break;
+    case SlotState::writing: h_.folyamatban(sorszam_, "Beírás...."); break;
+    case SlotState::checking: h_.folyamatban(sorszam_, "Ellenőrzés"); break;
+    case SlotState::damaged: h_.esemeny(sorszam_, "Hibás !!"); break;
+    case SlotState::ok: h_.kesz(sorszam_, "OK"); break;
+    case SlotState::taken: h_.kesz(sorszam_, "Rendben"); break;
+    case SlotState::done: h_.kesz(sorszam_, "Rendben..."); break;
+    case SlotState::failed:
         if (sorszam_ >= 1 && sorszam_ <= 50)
             nyugtazatlan_[sorszam_ - 1] = true;
         h_.kesz(sorszam_, "Hiba !!");

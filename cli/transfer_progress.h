@@ -8,14 +8,14 @@
 
 // What the program exchanges report of each slot, shown as the progress of
 // the command, and remembered for its final word.
-class AtvitelHaladas : public atvitel_kijelzo {
+class AtvitelHaladas : public TransferDisplay {
 public:
     // szamtol: the first number the exchange reports, 0 (send, SEEPROM: slot
     // indices) or 1 (read: slot numbers); shown are slot numbers 1-50.
     AtvitelHaladas(std::string_view cim, int szamtol);
 
     void slot(int szam) override;
-    void allapot(slot_allapot a) override;
+    void slotState(SlotState a) override;
 
     void vege() { h_.vege(); }
     // The slot (1-50) being worked on when the exchange ended, 0 before any.

@@ -241,7 +241,7 @@ TEST_F(ProgramTransfer, LineThatCannotBeUsedIsExplainedInTheWindow)
         EXPECT_FALSE(s.shows("Timeout")) << s.text();
         EXPECT_FALSE(s.shows("Ellenőrizze")) << s.text();
         EXPECT_EQ(dialog->infoView, nullptr);
-        EXPECT_FALSE(rs_take_failure()) << "told once, in the window";
+        EXPECT_FALSE(rsTakeFailure()) << "told once, in the window";
     }
     EXPECT_EQ(serData(3), slot3());
 }
@@ -360,7 +360,7 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
             EXPECT_EQ(countReceived("89"), 0);
         }
         EXPECT_EQ(init_read, 1);
-        rsclose();
+        rsClose();
         sim.stop();
         std::remove(sim.statePath().c_str());
     }
@@ -395,7 +395,7 @@ TEST_F(ProgramTransfer, ProgramsSentComeBackTheSame)
     answerBox();
     run(cmDataallit);
     // Another run of the simulator keeps them in its state file.
-    rsclose();
+    rsClose();
     sim.stop();
     startSim({});
     for (int i = 0; i < programCount; ++i)
@@ -436,7 +436,7 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
         EXPECT_EQ(dialog->infoView, nullptr);
         EXPECT_EQ(TProgram::deskTop->current, dialog) << "the window is gone, the dialog is in front";
         EXPECT_TRUE(sim.ended(2000));
-        rsclose();
+        rsClose();
     }
 }
 

@@ -89,7 +89,7 @@ protected:
 
     void TearDown() override
     {
-        rsclose();
+        rsClose();
         sim.stop();
         listener.reset();
         silentLine.reset();
