@@ -2,62 +2,62 @@
 
 #include <unistd.h>
 
-Haladas::Haladas(std::string_view cim, int osszes, std::FILE *f)
-    : cim_(cim), osszes_(osszes > 0 ? osszes : 1), f_(f), terminal_(::isatty(::fileno(f)) == 1)
+Progress::Progress(std::string_view title, int total, std::FILE *f)
+    : title_(title), total_(total > 0 ? total : 1), f_(f), terminal_(::isatty(::fileno(f)) == 1)
 {
 }
 
-Haladas::~Haladas()
+Progress::~Progress()
 {
-    vege();
+    end();
 }
 
-void Haladas::rajzol(int sorszam, std::string_view allapot)
+void Progress::draw(int slot, std::string_view state)
 {
-    const int tele = kesz_ * savszelesseg / osszes_;
-    std::string sav(std::size_t(tele), '#');
-    sav.append(std::size_t(savszelesseg - tele), '.');
+    const int filled = done_ * barWidth / total_;
+    std::string bar(std::size_t(filled), '#');
+    bar.append(std::size_t(barWidth - filled), '.');
     // \r and erase-to-end: the line is redrawn in place however long the last one was.
-    std::fprintf(f_, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", cim_.c_str(), sav.c_str(), kesz_,
-                 osszes_, sorszam, int(allapot.size()), allapot.data());
+    std::fprintf(f_, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", title_.c_str(), bar.c_str(), done_,
+                 total_, slot, int(state.size()), state.data());
     std::fflush(f_);
-    nyitott_sor_ = true;
+    lineOpen_ = true;
 }
 
-void Haladas::folyamatban(int sorszam, std::string_view allapot)
+void Progress::working(int slot, std::string_view state)
 {
     if (terminal_)
-        rajzol(sorszam, allapot);
+        draw(slot, state);
 }
 
-void Haladas::sor(int sorszam, std::string_view allapot)
+void Progress::writeLine(int slot, std::string_view state)
 {
     if (terminal_) {
-        rajzol(sorszam, allapot);
+        draw(slot, state);
         return;
     }
-    std::fprintf(f_, "%s: %2d. program: %.*s\n", cim_.c_str(), sorszam, int(allapot.size()),
-                 allapot.data());
+    std::fprintf(f_, "%s: %2d. program: %.*s\n", title_.c_str(), slot, int(state.size()),
+                 state.data());
     std::fflush(f_);
 }
 
-void Haladas::esemeny(int sorszam, std::string_view allapot)
+void Progress::note(int slot, std::string_view state)
 {
-    sor(sorszam, allapot);
+    writeLine(slot, state);
 }
 
-void Haladas::kesz(int sorszam, std::string_view allapot)
+void Progress::done(int slot, std::string_view state)
 {
-    if (kesz_ < osszes_)
-        ++kesz_;
-    sor(sorszam, allapot);
+    if (done_ < total_)
+        ++done_;
+    writeLine(slot, state);
 }
 
-void Haladas::vege()
+void Progress::end()
 {
-    if (nyitott_sor_) {
+    if (lineOpen_) {
         std::fputc('\n', f_);
         std::fflush(f_);
-        nyitott_sor_ = false;
+        lineOpen_ = false;
     }
 }

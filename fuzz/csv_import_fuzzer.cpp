@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const Finding &f : checkSchedule(in.records))
         FUZZ_CHECK(f.kind != FindingKind::outOfRange && f.kind != FindingKind::controllerMismatch);
 
-    std::string again = csv_fejlec();
+    std::string again = csvHeader();
     for (int j = 0; j < programCount; ++j)
-        again += csv_sor(j + 1, in.records[j]);
+        again += csvRow(j + 1, in.records[j]);
     const CsvImport back = csvImport(again);
     FUZZ_CHECK(back.ok());
     FUZZ_CHECK(std::memcmp(back.records, in.records, sizeof in.records) == 0);
