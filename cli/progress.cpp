@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 Progress::Progress(std::string_view title, int total, std::FILE *f)
-    : title_(title), total_(total > 0 ? total : 1), f_(f), terminal_(::isatty(::fileno(f)) == 1)
+    : title(title), total(total > 0 ? total : 1), out(f), onTerminal(::isatty(::fileno(f)) == 1)
 {
 }
 
@@ -14,31 +14,31 @@ Progress::~Progress()
 
 void Progress::draw(int slot, std::string_view state)
 {
-    const int filled = done_ * barWidth / total_;
+    const int filled = doneCount * barWidth / total;
     std::string bar(std::size_t(filled), '#');
     bar.append(std::size_t(barWidth - filled), '.');
     // \r and erase-to-end: the line is redrawn in place however long the last one was.
-    std::fprintf(f_, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", title_.c_str(), bar.c_str(), done_,
-                 total_, slot, int(state.size()), state.data());
-    std::fflush(f_);
-    lineOpen_ = true;
+    std::fprintf(out, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", title.c_str(), bar.c_str(), doneCount,
+                 total, slot, int(state.size()), state.data());
+    std::fflush(out);
+    lineOpen = true;
 }
 
 void Progress::working(int slot, std::string_view state)
 {
-    if (terminal_)
+    if (onTerminal)
         draw(slot, state);
 }
 
 void Progress::writeLine(int slot, std::string_view state)
 {
-    if (terminal_) {
+    if (onTerminal) {
         draw(slot, state);
         return;
     }
-    std::fprintf(f_, "%s: %2d. program: %.*s\n", title_.c_str(), slot, int(state.size()),
+    std::fprintf(out, "%s: %2d. program: %.*s\n", title.c_str(), slot, int(state.size()),
                  state.data());
-    std::fflush(f_);
+    std::fflush(out);
 }
 
 void Progress::note(int slot, std::string_view state)
@@ -48,16 +48,16 @@ void Progress::note(int slot, std::string_view state)
 
 void Progress::done(int slot, std::string_view state)
 {
-    if (done_ < total_)
-        ++done_;
+    if (doneCount < total)
+        ++doneCount;
     writeLine(slot, state);
 }
 
 void Progress::end()
 {
-    if (lineOpen_) {
-        std::fputc('\n', f_);
-        std::fflush(f_);
-        lineOpen_ = false;
+    if (lineOpen) {
+        std::fputc('\n', out);
+        std::fflush(out);
+        lineOpen = false;
     }
 }

@@ -32,12 +32,12 @@ private:
     void draw(int slot, std::string_view state);
     void writeLine(int slot, std::string_view state);
 
-    std::string title_;
-    int total_;
-    int done_ = 0;
-    std::FILE *f_;
-    bool terminal_;
-    bool lineOpen_ = false;
+    std::string title;
+    int total;
+    int doneCount = 0;
+    std::FILE *out;
+    bool onTerminal;
+    bool lineOpen = false;
 };
 
 #endif

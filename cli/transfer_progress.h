@@ -17,17 +17,17 @@ public:
     void slot(int number) override;
     void slotState(SlotState a) override;
 
-    void end() { progress_.end(); }
+    void end() { progress.end(); }
     // The slot (1-50) being worked on when the exchange ended, 0 before any.
-    int last() const { return slot_; }
+    int last() const { return currentSlot; }
     // Send: the slots whose frame the controller did not acknowledge.
-    const bool *unacknowledged() const { return unacknowledged_; }
+    const bool *unacknowledged() const { return unacknowledgedSlots; }
 
 private:
-    Progress progress_;
-    int firstNumber_;
-    int slot_ = 0;
-    bool unacknowledged_[50] = {};
+    Progress progress;
+    int firstNumber;
+    int currentSlot = 0;
+    bool unacknowledgedSlots[50] = {};
 };
 
 #endif
