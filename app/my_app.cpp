@@ -229,5 +229,5 @@ void TMyApp::mikrokontrol()
     mikroDlg = nullptr;
     // Held since the dialog's first operation; free for other programs
     // (a cron job setting the clock) while the operator does other things.
-    rsrelease();
+    rsRelease();
 }

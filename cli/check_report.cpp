@@ -20,17 +20,17 @@ std::string slotList(const std::vector<int> &slots)
 const char *fieldName(RecordField f)
 {
     switch (f) {
-    case RecordField::SlotNumber: return "a sorszám bájtja";
-    case RecordField::OnDay: return "a bekapcsolási nap";
-    case RecordField::OnHour: return "a bekapcsolás órája";
-    case RecordField::OnMinute: return "a bekapcsolás perce";
-    case RecordField::OffDay: return "a kikapcsolási nap";
-    case RecordField::OffHour: return "a kikapcsolás órája";
-    case RecordField::OffMinute: return "a kikapcsolás perce";
-    case RecordField::RepeatType: return "az ismétlés módja";
-    case RecordField::TimingSeconds: return "az időzítés";
-    case RecordField::RepeatCount: return "az ismétlések száma";
-    case RecordField::Outputs: return "a kimenetek bájtja";
+    case RecordField::slotNumber: return "a sorszám bájtja";
+    case RecordField::onDay: return "a bekapcsolási nap";
+    case RecordField::onHour: return "a bekapcsolás órája";
+    case RecordField::onMinute: return "a bekapcsolás perce";
+    case RecordField::offDay: return "a kikapcsolási nap";
+    case RecordField::offHour: return "a kikapcsolás órája";
+    case RecordField::offMinute: return "a kikapcsolás perce";
+    case RecordField::repeatType: return "az ismétlés módja";
+    case RecordField::timingSeconds: return "az időzítés";
+    case RecordField::repeatCount: return "az ismétlések száma";
+    case RecordField::outputs: return "a kimenetek bájtja";
     }
     return "";
 }
@@ -61,17 +61,17 @@ std::string rangeFaultText(const RangeFault &f)
     std::string text = fieldName(f.field);
     text += " ";
     text += std::to_string(f.value);
-    if (f.field == RecordField::TimingSeconds) {
+    if (f.field == RecordField::timingSeconds) {
         if (f.allowed.high == 0)
             return text + " mp, pedig időzítés csak azonos be- és kikapcsolási időponttal lehet";
         return text + " mp, " + rangeWords(f.allowed);
     }
     text += ", ";
-    if (f.field == RecordField::SlotNumber)
+    if (f.field == RecordField::slotNumber)
         return text + "a helye szerint " + std::to_string(f.allowed.low) + " kell";
-    if (f.field == RecordField::OffDay && f.onDay == valid::everyDay)
+    if (f.field == RecordField::offDay && f.onDay == valid::everyDay)
         return text + "mindennapos programnál " + rangeWords(f.allowed);
-    if (f.field == RecordField::RepeatCount) {
+    if (f.field == RecordField::repeatCount) {
         static const char *const context[] = {"ismétlés nélkül ", "napi ismétlésnél ", "heti ismétlésnél "};
         if (f.repeatType < 3)
             text += context[f.repeatType];
@@ -94,12 +94,12 @@ std::string findingLine(const Finding &f)
 {
     std::string line = slotList(f.slots) + ": ";
     switch (f.kind) {
-    case FindingKind::OutOfRange:
+    case FindingKind::outOfRange:
         return line + rangeFaultText(f.range);
-    case FindingKind::ControllerMismatch:
+    case FindingKind::controllerMismatch:
         return line + "a vezérlő bájtjai (" + controllerBytesText(f.stored.data()) +
                ") nem azok, amik a program adataiból következnek (" + controllerBytesText(f.derived.data()) + ")";
-    case FindingKind::DoesNothing: {
+    case FindingKind::doesNothing: {
         line += "nem kapcsol semmit: ";
         if (f.noOutput)
             line += "nincs kimenete";
@@ -111,7 +111,7 @@ std::string findingLine(const Finding &f)
         }
         return line;
     }
-    case FindingKind::Overlap: {
+    case FindingKind::overlap: {
         line += numberWithArticle(f.output) + " kimeneten átfedés ";
         for (std::size_t i = 0; i < f.parts.size(); ++i) {
             if (i > 0)
@@ -120,7 +120,7 @@ std::string findingLine(const Finding &f)
         }
         return line;
     }
-    case FindingKind::SameProgram:
+    case FindingKind::sameProgram:
         return line + "ugyanaz a program";
     }
     return line;

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool sugo_kapcsolo(const std::string &a) { return a == "-h" || a == "--help"; }
+bool isHelpOption(const std::string &a) { return a == "-h" || a == "--help"; }
 
 } // namespace
 
@@ -25,52 +25,52 @@ int cliMain(int argc, char *argv[])
     // command: it says so and the old file stays.
     signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
-        return hasznalati_hiba("hiányzik a parancs");
-    const std::string elso = argv[1];
-    if (sugo_kapcsolo(elso)) {
-        sugo_kiirasa();
-        return KILEP_RENDBEN;
+        return usageError("hiányzik a parancs");
+    const std::string first = argv[1];
+    if (isHelpOption(first)) {
+        printHelp();
+        return exitOk;
     }
-    if (elso == "-V" || elso == "--version") {
-        valtozat_kiirasa();
-        return KILEP_RENDBEN;
+    if (first == "-V" || first == "--version") {
+        printVersion();
+        return exitOk;
     }
-    if (!elso.empty() && elso[0] == '-')
-        return hasznalati_hiba(("ismeretlen kapcsoló: " + elso).c_str());
+    if (!first.empty() && first[0] == '-')
+        return usageError(("ismeretlen kapcsoló: " + first).c_str());
 
-    const Parancs *parancs = nullptr;
-    for (const Parancs &p : parancsok())
-        if (elso == p.nev)
-            parancs = &p;
-    if (!parancs)
-        return hasznalati_hiba(("ismeretlen parancs: " + elso).c_str());
+    const Command *command = nullptr;
+    for (const Command &p : commands())
+        if (first == p.name)
+            command = &p;
+    if (!command)
+        return usageError(("ismeretlen parancs: " + first).c_str());
 
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const std::string &a : args) {
         if (a == "--")
             break;
-        if (sugo_kapcsolo(a)) {
-            sugo_kiirasa();
-            return KILEP_RENDBEN;
+        if (isHelpOption(a)) {
+            printHelp();
+            return exitOk;
         }
     }
-    Argumentumok a;
-    const std::string hiba = argumentumok_feldolgozasa(args, parancs->kapcsolok, a);
-    if (!hiba.empty())
-        return hasznalati_hiba((std::string(parancs->nev) + ": " + hiba).c_str());
-    const int n = int(a.operandusok.size());
-    if (n < parancs->min_operandus)
-        return hasznalati_hiba((std::string(parancs->nev) + ": hiányzik a fájl neve").c_str());
-    if (n > parancs->max_operandus)
-        return hasznalati_hiba(
-            (std::string(parancs->nev) + ": fölösleges argumentum: " + a.operandusok[std::size_t(parancs->max_operandus)])
+    Arguments a;
+    const std::string error = parseArguments(args, command->options, a);
+    if (!error.empty())
+        return usageError((std::string(command->name) + ": " + error).c_str());
+    const int n = int(a.operands.size());
+    if (n < command->minOperands)
+        return usageError((std::string(command->name) + ": hiányzik a fájl neve").c_str());
+    if (n > command->maxOperands)
+        return usageError(
+            (std::string(command->name) + ": fölösleges argumentum: " + a.operands[std::size_t(command->maxOperands)])
                 .c_str());
-    const int kilepes = parancs->futtat(a);
+    const int status = command->run(a);
     // Output that did not arrive (a full disk, a closed pipe's reader gone
     // with an error) is no success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        hibauzenet("írási hiba a kimeneten: %s", std::strerror(errno));
-        return kilepes == KILEP_RENDBEN ? KILEP_HIBA : kilepes;
+        printError("írási hiba a kimeneten: %s", std::strerror(errno));
+        return status == exitOk ? exitFailure : status;
     }
-    return kilepes;
+    return status;
 }

@@ -16,58 +16,58 @@ namespace {
 // "2024-12-31 Kedd 09:05". The numbers are packed BCD, so their hexadecimal
 // digits are the decimal ones; a damaged digit shows as what it is. The
 // weekday is named only when it has a name.
-std::string ido_szoveg(const unsigned char *ido)
+std::string controllerClockText(const unsigned char *reply)
 {
-    namespace v = oravalasz;
-    const int h = hetnap_index(ido[v::hetnap]);
+    namespace v = clockbyte;
+    const int h = weekdayIndex(reply[v::weekday]);
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", ido[v::szazad], ido[v::ev],
-                  ido[v::honap], ido[v::nap], h >= 0 ? utf8(nap_szoveg(unsigned(h))).c_str() : "?",
-                  ido[v::ora], ido[v::perc]);
+    std::snprintf(buf, sizeof buf, "%02X%02X-%02X-%02X %s %02X:%02X", reply[v::century], reply[v::year],
+                  reply[v::month], reply[v::day], h >= 0 ? utf8(dayCaption(unsigned(h))).c_str() : "?",
+                  reply[v::hour], reply[v::minute]);
     return buf;
 }
 
-std::string pc_ido_szoveg(const ora_adat &t)
+std::string pcClockText(const ClockTime &t)
 {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.ev, t.honap, t.nap,
-                  utf8(nap_szoveg(unsigned(t.hetnap))).c_str(), t.ora, t.perc);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s %02d:%02d", t.year, t.month, t.day,
+                  utf8(dayCaption(unsigned(t.weekday))).c_str(), t.hour, t.minute);
     return buf;
 }
 
 } // namespace
 
-int parancs_clock(const Argumentumok &a)
+int clockCommand(const Arguments &a)
 {
-    Vonal v;
-    if (!vonal_a_parancssorbol(a, v))
-        return KILEP_HASZNALAT;
-    if (!vonal_megnyitasa(v))
-        return KILEP_HASZNALAT;
+    LineChoice v;
+    if (!lineFromArguments(a, v))
+        return exitUsage;
+    if (!openLine(v))
+        return exitUsage;
 
-    unsigned char puffer[rekordhossz] = {};
-    const bool beallitas = a.van("--set");
-    const ora_adat most = pc_ideje();
-    switch (beallitas ? ora_beallitas(puffer, most) : ora_olvasas(puffer)) {
-    case ora_eredmeny::rendben:
-        if (beallitas)
-            std::printf("Beállítási adatok feltöltve: %s\n", pc_ido_szoveg(most).c_str());
+    unsigned char buffer[recordLength] = {};
+    const bool setting = a.has("--set");
+    const ClockTime pcNow = pcTime();
+    switch (setting ? writeControllerClock(buffer, pcNow) : readControllerClock(buffer)) {
+    case ClockResult::ok:
+        if (setting)
+            std::printf("Beállítási adatok feltöltve: %s\n", pcClockText(pcNow).c_str());
         else
-            std::printf("%s\n", ido_szoveg(puffer).c_str());
-        return KILEP_RENDBEN;
-    case ora_eredmeny::hibas:
-        if (eszkoz_hiba_volt(v))
-            return KILEP_HASZNALAT;
-        hibauzenet(beallitas ? "a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította "
+            std::printf("%s\n", controllerClockText(buffer).c_str());
+        return exitOk;
+    case ClockResult::damaged:
+        if (deviceFailed(v))
+            return exitUsage;
+        printError(setting ? "a vezérlő nem nyugtázta az óra beállítását (%s): lehet, hogy nem állította "
                                "át; ellenőrizze a formátumot, és próbálja újra"
                              : "a vezérlő órájának válasza hibás (ellenőrző összeg) (%s): ellenőrizze a "
                                "sebességet és a formátumot, és próbálja újra",
-                   vonal_leirasa(v).c_str());
-        return KILEP_HIBA;
-    case ora_eredmeny::idotullepes:
-    case ora_eredmeny::megallitva:
+                   lineDescription(v).c_str());
+        return exitFailure;
+    case ClockResult::timeout:
+    case ClockResult::stopped:
         break;
     }
-    nincs_valasz(v);
-    return KILEP_HASZNALAT;
+    reportNoAnswer(v);
+    return exitUsage;
 }

@@ -2,29 +2,29 @@
 
 namespace {
 
-constexpr KapcsoloLeiras list_kapcsolok[] = {{"--csv", false}};
+constexpr OptionSpec listOptions[] = {{"--csv", false}};
 // The line settings, over those of hom.cfg.
-constexpr KapcsoloLeiras clock_kapcsolok[] = {
+constexpr OptionSpec clockOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--set", false}};
-constexpr KapcsoloLeiras send_kapcsolok[] = {{"--port", true},    {"--speed", true},   {"--format", true},
-                                             {"--wait", true},    {"--verify", false}, {"--yes", false}};
-constexpr KapcsoloLeiras fetch_kapcsolok[] = {
+constexpr OptionSpec sendOptions[] = {{"--port", true},    {"--speed", true},   {"--format", true},
+                                      {"--wait", true},    {"--verify", false}, {"--yes", false}};
+constexpr OptionSpec fetchOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}};
-constexpr KapcsoloLeiras seeprom_kapcsolok[] = {
+constexpr OptionSpec seepromOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--yes", false}};
 
-constexpr Parancs tabla[] = {
-    {"list", list_kapcsolok, 0, 1, parancs_list},
-    {"diff", {}, 2, 2, parancs_diff},
-    {"clock", clock_kapcsolok, 0, 0, parancs_clock},
-    {"send", send_kapcsolok, 1, 1, parancs_send},
-    {"fetch", fetch_kapcsolok, 1, 1, parancs_fetch},
-    {"seeprom", seeprom_kapcsolok, 0, 0, parancs_seeprom},
+constexpr Command table[] = {
+    {"list", listOptions, 0, 1, listCommand},
+    {"diff", {}, 2, 2, diffCommand},
+    {"clock", clockOptions, 0, 0, clockCommand},
+    {"send", sendOptions, 1, 1, sendCommand},
+    {"fetch", fetchOptions, 1, 1, fetchCommand},
+    {"seeprom", seepromOptions, 0, 0, seepromCommand},
 };
 
 } // namespace
 
-std::span<const Parancs> parancsok()
+std::span<const Command> commands()
 {
-    return tabla;
+    return table;
 }

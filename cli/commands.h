@@ -7,21 +7,21 @@
 
 // One command of the command line: its word, its options, how many operands
 // it takes, and what runs it (with the options and operands already checked).
-struct Parancs {
-    const char *nev;
-    std::span<const KapcsoloLeiras> kapcsolok;
-    int min_operandus;
-    int max_operandus;
-    int (*futtat)(const Argumentumok &);
+struct Command {
+    const char *name;
+    std::span<const OptionSpec> options;
+    int minOperands;
+    int maxOperands;
+    int (*run)(const Arguments &);
 };
 
-std::span<const Parancs> parancsok();
+std::span<const Command> commands();
 
-int parancs_list(const Argumentumok &a);
-int parancs_diff(const Argumentumok &a);
-int parancs_clock(const Argumentumok &a);
-int parancs_send(const Argumentumok &a);
-int parancs_fetch(const Argumentumok &a);
-int parancs_seeprom(const Argumentumok &a);
+int listCommand(const Arguments &a);
+int diffCommand(const Arguments &a);
+int clockCommand(const Arguments &a);
+int sendCommand(const Arguments &a);
+int fetchCommand(const Arguments &a);
+int seepromCommand(const Arguments &a);
 
 #endif

@@ -8,26 +8,26 @@
 #include "exit_codes.h"
 #include "text_out.h"
 
-bool megerositve(const Argumentumok &a, const char *kerdes, int &kilepes)
+bool confirmed(const Arguments &a, const char *question, int &status)
 {
-    if (a.van("--yes"))
+    if (a.has("--yes"))
         return true;
     if (::isatty(STDIN_FILENO) != 1) {
         // A script cannot answer; it must say --yes, or it would hang or guess.
-        hibauzenet("%s Nincs terminál, amelyen kérdezni lehetne: a --yes kapcsoló adja meg a választ.",
-                   kerdes);
-        kilepes = KILEP_HASZNALAT;
+        printError("%s Nincs terminál, amelyen kérdezni lehetne: a --yes kapcsoló adja meg a választ.",
+                   question);
+        status = exitUsage;
         return false;
     }
-    std::fprintf(stderr, "%s Folytassam? [i/N] ", kerdes);
+    std::fprintf(stderr, "%s Folytassam? [i/N] ", question);
     std::fflush(stderr);
-    char valasz[64];
-    if (!std::fgets(valasz, sizeof valasz, stdin))
-        valasz[0] = '\0';
-    const char c = valasz[0];
+    char answer[64];
+    if (!std::fgets(answer, sizeof answer, stdin))
+        answer[0] = '\0';
+    const char c = answer[0];
     if (c == 'i' || c == 'I' || c == 'y' || c == 'Y')
         return true;
-    hibauzenet("megszakítva, a vezérlő nem kapott semmit");
-    kilepes = KILEP_HIBA;
+    printError("megszakítva, a vezérlő nem kapott semmit");
+    status = exitFailure;
     return false;
 }

@@ -5,8 +5,8 @@
 
 // The question the dialog asks before an exchange that overwrites what the
 // controller holds. --yes answers it; otherwise it is asked on the terminal.
-// True to go on; false with the exit status in kilepes: declined (1), or no
+// True to go on; false with the exit status in `status`: declined (1), or no
 // terminal to ask on and no --yes (2).
-bool megerositve(const Argumentumok &a, const char *kerdes, int &kilepes);
+bool confirmed(const Arguments &a, const char *question, int &status);
 
 #endif

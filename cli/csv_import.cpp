@@ -16,8 +16,11 @@
 namespace {
 
 // Columns, in the header's order.
-enum Column { Slot, OnDay, OnTime, OffDay, OffTime, Timing, Repeat, Count, Outputs, Controller, Status };
-constexpr int programColumns = Status;
+enum Column {
+    slotColumn, onDayColumn, onTimeColumn, offDayColumn, offTimeColumn, timingColumn,
+    repeatColumn, countColumn, outputsColumn, controllerColumn, statusColumn
+};
+constexpr int programColumns = statusColumn;
 
 struct Row {
     int line = 0;
@@ -102,7 +105,7 @@ std::string trimmed(const std::string &s)
 
 std::vector<std::string> headerColumns(bool withStatus)
 {
-    std::string h = csv_fejlec();
+    std::string h = csvHeader();
     if (!h.empty() && h.back() == '\n')
         h.pop_back();
     std::vector<std::string> cols;
@@ -152,7 +155,7 @@ std::optional<unsigned> captionIndex(const char *const (&table)[N], const std::s
 }
 
 // Output numbers separated by blanks; 4-8 only where `any` (an empty slot's
-// byte, as csv_sor writes bits 3-7).
+// byte, as csvRow writes bits 3-7).
 std::optional<unsigned> outputList(const std::string &s, bool any)
 {
     unsigned bits = 0;
@@ -214,28 +217,28 @@ bool readFields(const std::vector<std::string> &f, bool empty, ProgramFields &p,
             m = t->second;
         }
     };
-    time(OnTime, p.onHour, p.onMinute, "a bekapcsolás ideje");
-    if (const auto d = captionIndex(nap, f[OffDay]))
+    time(onTimeColumn, p.onHour, p.onMinute, "a bekapcsolás ideje");
+    if (const auto d = captionIndex(nap, f[offDayColumn]))
         p.offDay = *d;
     else
-        why.add("ismeretlen kikapcsolási nap: " + f[OffDay]);
-    time(OffTime, p.offHour, p.offMinute, "a kikapcsolás ideje");
-    if (const auto t = number(f[Timing]))
+        why.add("ismeretlen kikapcsolási nap: " + f[offDayColumn]);
+    time(offTimeColumn, p.offHour, p.offMinute, "a kikapcsolás ideje");
+    if (const auto t = number(f[timingColumn]))
         p.timingSeconds = *t;
     else
-        why.add("az időzítés nem szám: " + f[Timing]);
-    if (const auto r = captionIndex(ismetles, f[Repeat]))
+        why.add("az időzítés nem szám: " + f[timingColumn]);
+    if (const auto r = captionIndex(ismetles, f[repeatColumn]))
         p.repeatType = *r;
     else
-        why.add("ismeretlen ismétlés: " + f[Repeat]);
-    if (const auto c = number(f[Count]))
+        why.add("ismeretlen ismétlés: " + f[repeatColumn]);
+    if (const auto c = number(f[countColumn]))
         p.repeatCount = *c;
     else
-        why.add("az ismétlések száma nem szám: " + f[Count]);
-    if (const auto o = outputList(f[Outputs], empty))
+        why.add("az ismétlések száma nem szám: " + f[countColumn]);
+    if (const auto o = outputList(f[outputsColumn], empty))
         p.outputs = *o;
     else
-        why.add("ismeretlen kimenet: " + f[Outputs]);
+        why.add("ismeretlen kimenet: " + f[outputsColumn]);
     if (why.text.size() != before)
         return false;
     if (empty && (p.onHour > 255 || p.onMinute > 255 || p.offHour > 255 || p.offMinute > 255 ||
@@ -246,42 +249,42 @@ bool readFields(const std::vector<std::string> &f, bool empty, ProgramFields &p,
     return true;
 }
 
-void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordhossz], Reasons &why)
+void readRow(const Row &row, int slot, bool withStatus, unsigned char r[recordLength], Reasons &why)
 {
     const std::vector<std::string> &f = row.fields;
-    if (withStatus && f[Status] != "ok") {
-        if (f[Status] == "damaged")
+    if (withStatus && f[statusColumn] != "ok") {
+        if (f[statusColumn] == "damaged")
             why.add("a program sérült (status damaged), nem tölthető be");
-        else if (f[Status] == "missing")
+        else if (f[statusColumn] == "missing")
             why.add("a program hiányzott a fájlból (status missing), nem tölthető be");
         else
-            why.add("ismeretlen állapot: " + f[Status]);
+            why.add("ismeretlen állapot: " + f[statusColumn]);
         return;
     }
-    const auto day = captionIndex(nap, f[OnDay]);
+    const auto day = captionIndex(nap, f[onDayColumn]);
     if (!day) {
-        why.add("ismeretlen bekapcsolási nap: " + f[OnDay]);
+        why.add("ismeretlen bekapcsolási nap: " + f[onDayColumn]);
         return;
     }
-    const bool given = !f[Controller].empty();
+    const bool given = !f[controllerColumn].empty();
     unsigned char column[8] = {};
-    if (given && !controllerBytes(f[Controller], column)) {
-        why.add("a vezérlő bájtjai nem nyolc hexadecimális bájt: " + f[Controller]);
+    if (given && !controllerBytes(f[controllerColumn], column)) {
+        why.add("a vezérlő bájtjai nem nyolc hexadecimális bájt: " + f[controllerColumn]);
         return;
     }
 
-    ures_rekord(r, slot);
+    emptySlotRecord(r, slot);
     ProgramFields p = fieldsOf(r);
     p.onDay = *day;
     if (*day == valid::emptyDay) {
         bool blank = true, full = true;
-        for (int c = OnTime; c <= Count; ++c)
+        for (int c = onTimeColumn; c <= countColumn; ++c)
             (f[std::size_t(c)].empty() ? full : blank) = false;
         if (!blank && !full) {
             why.add("az üres program sorában vagy minden mező ki van töltve, vagy egyik sem");
             return;
         }
-        if (blank && !f[Outputs].empty()) {
+        if (blank && !f[outputsColumn].empty()) {
             why.add("az üres program sorában vagy minden mező ki van töltve, vagy egyik sem");
             return;
         }
@@ -292,7 +295,7 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
         if (given) {
             std::memcpy(r + rec::sstart, column, 8);
             if (!crc_vizsgal(r)) {
-                why.add("a vezérlő bájtjainak ellenőrző összege hibás: " + f[Controller]);
+                why.add("a vezérlő bájtjainak ellenőrző összege hibás: " + f[controllerColumn]);
                 return;
             }
         }
@@ -308,14 +311,14 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
         return;
     storeFields(p, r);
     if (!given) {
-        vezerlo_adatok(r);
+        deriveControllerBytes(r);
         return;
     }
     std::memcpy(r + rec::sstart, column, 8);
     unsigned char derived[8];
     derivedControllerBytes(r, derived);
     if (std::memcmp(derived, column, 8) != 0)
-        why.add("a vezérlő bájtjai (" + f[Controller] + ") nem azok, amik a sor adataiból következnek (" +
+        why.add("a vezérlő bájtjai (" + f[controllerColumn] + ") nem azok, amik a sor adataiból következnek (" +
                 controllerBytesText(derived) + ")");
 }
 
@@ -324,8 +327,8 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[rekordho
 CsvImport csvImport(std::string_view text)
 {
     CsvImport out;
-    for (int j = 0; j < programszam; ++j)
-        ures_rekord(out.records[j], j + 1);
+    for (int j = 0; j < programCount; ++j)
+        emptySlotRecord(out.records[j], j + 1);
 
     std::vector<Row> rows = splitRows(text);
     if (rows.empty()) {
@@ -342,7 +345,7 @@ CsvImport csvImport(std::string_view text)
     }
     const std::size_t columns = std::size_t(withStatus ? programColumns + 1 : programColumns);
 
-    int seenOn[programszam] = {};
+    int seenOn[programCount] = {};
     for (std::size_t i = 1; i < rows.size(); ++i) {
         Row &row = rows[i];
         Reasons why;
@@ -357,9 +360,9 @@ CsvImport csvImport(std::string_view text)
         }
         for (std::string &f : row.fields)
             f = trimmed(f);
-        const auto slot = number(row.fields[Slot]);
+        const auto slot = number(row.fields[slotColumn]);
         if (!slot || !valid::slot.holds(*slot)) {
-            out.errors.push_back({row.line, "a sorszám (slot) " + row.fields[Slot] + ", 1-50 lehet"});
+            out.errors.push_back({row.line, "a sorszám (slot) " + row.fields[slotColumn] + ", 1-50 lehet"});
             continue;
         }
         const int j = int(*slot) - 1;
@@ -369,12 +372,12 @@ CsvImport csvImport(std::string_view text)
             continue;
         }
         seenOn[j] = row.line;
-        unsigned char r[rekordhossz];
+        unsigned char r[recordLength];
         readRow(row, int(*slot), withStatus, r, why);
         if (why.any())
             out.errors.push_back({row.line, why.text});
         else
-            std::memcpy(out.records[j], r, rekordhossz);
+            std::memcpy(out.records[j], r, recordLength);
     }
     return out;
 }

@@ -9,7 +9,7 @@
 
 // Reads back what `ora list --csv` writes (csv_row.h): its header, with or
 // without a last `status` column, then a row per slot; quoted fields as
-// csv_mezo quotes them, CRLF line ends, a UTF-8 byte order mark and blank
+// csvField quotes them, CRLF line ends, a UTF-8 byte order mark and blank
 // lines are taken.
 //
 // A program row is judged by the range table (valid_ranges.h): a known day
@@ -17,7 +17,7 @@
 // its controller bytes (when given) the ones its fields give, STATUS_RUN
 // aside, which the row keeps. Left empty, they are derived. An `Üres` row
 // is an empty slot: with no fields the default empty record, with them
-// (csv_sor writes an empty slot's bytes where they are not the default's)
+// (csvRow writes an empty slot's bytes where they are not the default's)
 // those bytes; its controller bytes as given, with a right checksum, or
 // zeros. A slot no row names is the default empty record. A row whose
 // status is not `ok` is refused.
@@ -28,7 +28,7 @@ struct CsvRowError {
 };
 
 struct CsvImport {
-    unsigned char records[programszam][rekordhossz];   // the slots, whole only without errors
+    unsigned char records[programCount][recordLength];   // the slots, whole only without errors
     std::vector<CsvRowError> errors;                    // by line
     bool ok() const { return errors.empty(); }
 };

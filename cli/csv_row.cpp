@@ -10,42 +10,42 @@ using namespace rec;
 
 namespace {
 
-std::string ido(unsigned ora, unsigned perc)
+std::string hourMinute(unsigned hour, unsigned minute)
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02u:%02u", ora, perc);
+    std::snprintf(buf, sizeof buf, "%02u:%02u", hour, minute);
     return buf;
 }
 
 // " Nincs " is padded for the edit dialog; a field has no padding.
-std::string vagott(std::string_view s)
+std::string trimmed(std::string_view s)
 {
-    const std::size_t eleje = s.find_first_not_of(' ');
-    if (eleje == std::string_view::npos)
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
         return {};
-    const std::size_t vege = s.find_last_not_of(' ');
-    return std::string(s.substr(eleje, vege - eleje + 1));
+    const std::size_t last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
 }
 
 // Bytes 2-9 of the default record of an empty slot.
 bool isDefaultEmpty(const unsigned char *r)
 {
-    static const unsigned char alap[] = {0, 0, 0, 0, 0, 0, 1, 0};
+    static const unsigned char defaults[] = {0, 0, 0, 0, 0, 0, 1, 0};
     for (int i = 0; i < 8; ++i)
-        if (r[sbeora + i] != alap[i])
+        if (r[sbeora + i] != defaults[i])
             return false;
     return true;
 }
 
 } // namespace
 
-std::string csv_fejlec()
+std::string csvHeader()
 {
     return "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,"
            "controller_bytes\n";
 }
 
-std::string csv_mezo(std::string_view s)
+std::string csvField(std::string_view s)
 {
     if (s.find_first_of(",\"\r\n") == std::string_view::npos)
         return std::string(s);
@@ -59,41 +59,41 @@ std::string csv_mezo(std::string_view s)
     return out;
 }
 
-std::string csv_sor(int sorszam, const unsigned char *r)
+std::string csvRow(int slot, const unsigned char *r)
 {
-    std::string sor = std::to_string(sorszam);
-    auto mezo = [&sor](std::string_view s) {
-        sor.push_back(',');
-        sor += csv_mezo(s);
+    std::string row = std::to_string(slot);
+    auto field = [&row](std::string_view s) {
+        row.push_back(',');
+        row += csvField(s);
     };
 
-    mezo(utf8(nap_szoveg(r[sbenap])));
+    field(utf8(dayCaption(r[sbenap])));
     if (r[sbenap] == 8 && isDefaultEmpty(r)) {
         // The default empty slot has nothing but its controller bytes.
         for (int i = 0; i < 7; ++i)
-            mezo("");
+            field("");
     } else {
         // An empty slot that holds other bytes (one cleared in the editor
         // keeps the times, repeat and outputs it had) shows them too, so
         // that the rows give every byte back.
-        mezo(ido(r[sbeora], r[sbeperc]));
-        mezo(utf8(nap_szoveg(r[skinap])));
-        mezo(ido(r[skiora], r[skiperc]));
+        field(hourMinute(r[sbeora], r[sbeperc]));
+        field(utf8(dayCaption(r[skinap])));
+        field(hourMinute(r[skiora], r[skiperc]));
         // A timed program read back from the controller has its seconds in
         // the controller bytes; one made in the editor has them in sismet too.
-        const unsigned mp = (r[sbenap] != 8 && (r[sstatus] & STATUS_IDOZIT)) ? r[stimer] : unsigned(r[sismet] >> 2);
-        mezo(std::to_string(mp));
-        mezo(vagott(utf8(ismetles_szoveg(r[sismet] & 3))));
-        mezo(std::to_string(r[sismetno]));
+        const unsigned seconds = (r[sbenap] != 8 && (r[sstatus] & STATUS_IDOZIT)) ? r[stimer] : unsigned(r[sismet] >> 2);
+        field(std::to_string(seconds));
+        field(trimmed(utf8(repeatTypeCaption(r[sismet] & 3))));
+        field(std::to_string(r[sismetno]));
         // Bits 3-7 name no output; written as 4-8 they are not lost.
-        std::string kimenetek;
+        std::string outputs;
         for (int k = 0; k < 8; ++k)
             if (r[skapcs] & (1 << k)) {
-                if (!kimenetek.empty())
-                    kimenetek.push_back(' ');
-                kimenetek.push_back(char('1' + k));
+                if (!outputs.empty())
+                    outputs.push_back(' ');
+                outputs.push_back(char('1' + k));
             }
-        mezo(kimenetek);
+        field(outputs);
     }
     std::string hex;
     for (int i = sstart; i <= scrc; ++i) {
@@ -101,7 +101,7 @@ std::string csv_sor(int sorszam, const unsigned char *r)
         std::snprintf(buf, sizeof buf, i == sstart ? "%02X" : " %02X", r[i]);
         hex += buf;
     }
-    mezo(hex);
-    sor.push_back('\n');
-    return sor;
+    field(hex);
+    row.push_back('\n');
+    return row;
 }

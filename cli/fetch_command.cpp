@@ -14,47 +14,47 @@
 namespace {
 
 // Told before the 50 slots are read, not after: a folder that takes no file.
-bool mentheto(const std::string &nev)
+bool canSave(const std::string &path)
 {
-    if (::access(nev.c_str(), W_OK) == 0)
+    if (::access(path.c_str(), W_OK) == 0)
         return true;
-    const std::size_t per = nev.rfind('/');
-    const std::string mappa = per == std::string::npos ? "." : per == 0 ? "/" : nev.substr(0, per);
-    if (::access(mappa.c_str(), W_OK | X_OK) == 0)
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (::access(folder.c_str(), W_OK | X_OK) == 0)
         return true;
-    hibauzenet("%s: nem menthető: %s", nev.c_str(), std::strerror(errno));
+    printError("%s: nem menthető: %s", path.c_str(), std::strerror(errno));
     return false;
 }
 
 } // namespace
 
-int parancs_fetch(const Argumentumok &a)
+int fetchCommand(const Arguments &a)
 {
-    Vonal v;
-    if (!vonal_a_parancssorbol(a, v))
-        return KILEP_HASZNALAT;
-    const std::string nev = a.operandusok[0];
-    if (!mentheto(nev))
-        return KILEP_HASZNALAT;
-    if (!vonal_megnyitasa(v) || !kapcsolat(v))
-        return KILEP_HASZNALAT;
+    LineChoice v;
+    if (!lineFromArguments(a, v))
+        return exitUsage;
+    const std::string path = a.operands[0];
+    if (!canSave(path))
+        return exitUsage;
+    if (!openLine(v) || !connectController(v))
+        return exitUsage;
 
-    unsigned char tabla[programszam][rekordhossz];
-    unsigned char puffer[rekordhossz] = {};
-    AtvitelHaladas h("Program olvasás", 1);
-    const atvitel_vege e = programok_olvasasa(&tabla[0][0], puffer, h);
-    h.vege();
-    if (e != atvitel_vege::kesz)
-        return atvitel_hibaja(v, e, h, "az olvasás");   // the file is left as it was
+    unsigned char table[programCount][recordLength];
+    unsigned char buffer[recordLength] = {};
+    TransferProgress h("Program olvasás", 1);
+    const TransferEnd e = readPrograms(&table[0][0], buffer, h);
+    h.end();
+    if (e != TransferEnd::done)
+        return transferOutcome(v, e, h, "az olvasás");   // the file is left as it was
 
-    switch (adatfile_mentes(nev.c_str(), tabla)) {
-    case MENTES_RENDBEN:
-        return KILEP_RENDBEN;
-    case MENTES_MEGNYITAS:
-        hibauzenet("%s: nem lehet megnyitni írásra; a régi fájl változatlan", nev.c_str());
-        return KILEP_HIBA;
+    switch (saveProgramFile(path.c_str(), table)) {
+    case saveOk:
+        return exitOk;
+    case saveNotOpened:
+        printError("%s: nem lehet megnyitni írásra; a régi fájl változatlan", path.c_str());
+        return exitFailure;
     default:
-        hibauzenet("%s: az írás nem sikerült (tele a lemez?); a régi fájl változatlan", nev.c_str());
-        return KILEP_HIBA;
+        printError("%s: az írás nem sikerült (tele a lemez?); a régi fájl változatlan", path.c_str());
+        return exitFailure;
     }
 }

@@ -5,10 +5,10 @@
 namespace {
 
 // The order of the indices of hom.cfg.
-constexpr std::string_view sebessegek[] = {"600", "1200", "2400", "4800", "9600"};
-constexpr std::string_view formatumok[] = {"8N1", "8N2", "8E1", "8E2", "8O1", "8O2"};
+constexpr std::string_view speedNames[] = {"600", "1200", "2400", "4800", "9600"};
+constexpr std::string_view formatNames[] = {"8N1", "8N2", "8E1", "8E2", "8O1", "8O2"};
 
-std::string nagybetus(std::string_view s)
+std::string upperCase(std::string_view s)
 {
     std::string out(s);
     for (char &c : out)
@@ -18,9 +18,9 @@ std::string nagybetus(std::string_view s)
 
 } // namespace
 
-std::optional<int> port_index(std::string_view s)
+std::optional<int> parsePort(std::string_view s)
 {
-    std::string n = nagybetus(s);
+    std::string n = upperCase(s);
     if (n.rfind("COM", 0) == 0)
         n.erase(0, 3);
     if (n.size() == 1 && n[0] >= '1' && n[0] <= '4')
@@ -28,19 +28,19 @@ std::optional<int> port_index(std::string_view s)
     return std::nullopt;
 }
 
-std::optional<int> sebesseg_index(std::string_view s)
+std::optional<int> parseSpeed(std::string_view s)
 {
-    for (int i = 0; i < int(std::size(sebessegek)); ++i)
-        if (s == sebessegek[i])
+    for (int i = 0; i < int(std::size(speedNames)); ++i)
+        if (s == speedNames[i])
             return i;
     return std::nullopt;
 }
 
-std::optional<int> formatum_index(std::string_view s)
+std::optional<int> parseFormat(std::string_view s)
 {
-    const std::string n = nagybetus(s);
-    for (int i = 0; i < int(std::size(formatumok)); ++i)
-        if (n == formatumok[i])
+    const std::string n = upperCase(s);
+    for (int i = 0; i < int(std::size(formatNames)); ++i)
+        if (n == formatNames[i])
             return i;
     return std::nullopt;
 }
@@ -60,17 +60,17 @@ std::optional<int> waitSeconds(std::string_view s)
     return n;
 }
 
-std::string port_nev(int index)
+std::string portName(int index)
 {
     return index >= 0 && index < 4 ? "COM" + std::to_string(index + 1) : "?";
 }
 
-std::string sebesseg_nev(int index)
+std::string speedName(int index)
 {
-    return index >= 0 && index < int(std::size(sebessegek)) ? std::string(sebessegek[index]) : "?";
+    return index >= 0 && index < int(std::size(speedNames)) ? std::string(speedNames[index]) : "?";
 }
 
-std::string formatum_nev(int index)
+std::string formatName(int index)
 {
-    return index >= 0 && index < int(std::size(formatumok)) ? std::string(formatumok[index]) : "?";
+    return index >= 0 && index < int(std::size(formatNames)) ? std::string(formatNames[index]) : "?";
 }

@@ -8,37 +8,37 @@
 #include "text_out.h"
 #include "usage.h"
 
-bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
+bool lineFromArguments(const Arguments &a, LineChoice &v)
 {
     v.settings = readConfigFile(configFileName);
-    if (const std::string *s = a.ertek("--port")) {
-        const auto i = port_index(*s);
+    if (const std::string *s = a.value("--port")) {
+        const auto i = parsePort(*s);
         if (!i) {
-            hasznalati_hiba(("érvénytelen port: " + *s + " (COM1, COM2, COM3 vagy COM4)").c_str());
+            usageError(("érvénytelen port: " + *s + " (COM1, COM2, COM3 vagy COM4)").c_str());
             return false;
         }
         v.settings.portIndex = static_cast<unsigned short>(*i);
     }
-    if (const std::string *s = a.ertek("--speed")) {
-        const auto i = sebesseg_index(*s);
+    if (const std::string *s = a.value("--speed")) {
+        const auto i = parseSpeed(*s);
         if (!i) {
-            hasznalati_hiba(("érvénytelen sebesség: " + *s + " (600, 1200, 2400, 4800 vagy 9600)").c_str());
+            usageError(("érvénytelen sebesség: " + *s + " (600, 1200, 2400, 4800 vagy 9600)").c_str());
             return false;
         }
         v.settings.speedIndex = static_cast<unsigned short>(*i);
     }
-    if (const std::string *s = a.ertek("--format")) {
-        const auto i = formatum_index(*s);
+    if (const std::string *s = a.value("--format")) {
+        const auto i = parseFormat(*s);
         if (!i) {
-            hasznalati_hiba(("érvénytelen formátum: " + *s + " (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)").c_str());
+            usageError(("érvénytelen formátum: " + *s + " (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)").c_str());
             return false;
         }
         v.settings.formatIndex = static_cast<unsigned short>(*i);
     }
-    if (const std::string *s = a.ertek("--wait")) {
+    if (const std::string *s = a.value("--wait")) {
         const auto i = waitSeconds(*s);
         if (!i) {
-            hasznalati_hiba(("érvénytelen várakozási idő: " + *s + " (másodperc, 0-86400)").c_str());
+            usageError(("érvénytelen várakozási idő: " + *s + " (másodperc, 0-86400)").c_str());
             return false;
         }
         v.waitSeconds = *i;
@@ -46,11 +46,11 @@ bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v)
     return true;
 }
 
-std::string vonal_leirasa(const Vonal &v)
+std::string lineDescription(const LineChoice &v)
 {
     const TConfigData &s = v.settings;
-    return port_nev(s.portIndex) + " (" + comDevice(s.portIndex) + ", " + sebesseg_nev(s.speedIndex) + " bit/s, " +
-           formatum_nev(s.formatIndex) + ")";
+    return portName(s.portIndex) + " (" + comDevice(s.portIndex) + ", " + speedName(s.speedIndex) + " bit/s, " +
+           formatName(s.formatIndex) + ")";
 }
 
 namespace {
@@ -62,67 +62,67 @@ long long nowMs()
 
 // The controller dialog's text for it, on one line, and where the command
 // line lets the technician put it right; `more` ends the line.
-void eszkoz_hiba(const Vonal &v, const LineError &e, const std::string &more = "")
+void reportDeviceError(const LineChoice &v, const LineError &e, const std::string &more = "")
 {
-    char szoveg[512];
-    lineErrorText(e, v.settings.portIndex, szoveg, sizeof szoveg);
-    std::string sor;
-    for (const char *p = szoveg; *p; ++p) {
+    char text[512];
+    lineErrorText(e, v.settings.portIndex, text, sizeof text);
+    std::string line;
+    for (const char *p = text; *p; ++p) {
         if (*p == '\x03')
             continue;   // the centring mark of a message box
-        sor.push_back(*p == '\n' ? ' ' : *p);
+        line.push_back(*p == '\n' ? ' ' : *p);
     }
-    const std::string port = port_nev(v.settings.portIndex);
-    std::string tanacs;
+    const std::string port = portName(v.settings.portIndex);
+    std::string advice;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
-        tanacs = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
-    hibauzenet("%s%s%s", utf8(sor).c_str(), tanacs.c_str(), more.c_str());
+        advice = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
+    printError("%s%s%s", utf8(line).c_str(), advice.c_str(), more.c_str());
 }
 
 } // namespace
 
-bool vonal_megnyitasa(const Vonal &v)
+bool openLine(const LineChoice &v)
 {
     applySerialConfig(v.settings);
-    if (rs_error().fault == LineFault::busy && v.waitSeconds > 0) {
+    if (rsError().fault == LineFault::busy && v.waitSeconds > 0) {
         // "...: ora (PID 1234)." where the holder is known.
-        const LineErrorReason r = lineErrorReason(rs_error());
+        const LineErrorReason r = lineErrorReason(rsError());
         const std::string holder = r.lines > 1 ? std::string(": ") + r.line[1] : ".";
-        hibauzenet("%s: egy másik program használja%s Várakozás legfeljebb %d másodpercig, amíg felszabadul...",
-                   vonal_leirasa(v).c_str(), holder.c_str(), v.waitSeconds);
+        printError("%s: egy másik program használja%s Várakozás legfeljebb %d másodpercig, amíg felszabadul...",
+                   lineDescription(v).c_str(), holder.c_str(), v.waitSeconds);
         // The holder's lock goes when it lets the line go or ends; looked
         // for five times a second, asleep in between.
         const long long deadline = nowMs() + v.waitSeconds * 1000LL;
-        for (long long left; rs_error().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
+        for (long long left; rsError().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
             os::pollMs(nullptr, 0, int(left < 200 ? left : 200));
             setmodem();
         }
-        if (rs_error().fault == LineFault::busy) {
-            eszkoz_hiba(v, rs_error(),
-                        " " + std::to_string(v.waitSeconds) + " másodperc várakozás után sem szabadult fel.");
+        if (rsError().fault == LineFault::busy) {
+            reportDeviceError(v, rsError(),
+                              " " + std::to_string(v.waitSeconds) + " másodperc várakozás után sem szabadult fel.");
             return false;
         }
     }
-    if (rs_error().fault == LineFault::none)
+    if (rsError().fault == LineFault::none)
         return true;
-    eszkoz_hiba(v, rs_error(),
-                rs_error().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
+    reportDeviceError(v, rsError(),
+                      rsError().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
     return false;
 }
 
-bool eszkoz_hiba_volt(const Vonal &v)
+bool deviceFailed(const LineChoice &v)
 {
-    if (!rs_take_failure() || rs_error().fault == LineFault::none)
+    if (!rsTakeFailure() || rsError().fault == LineFault::none)
         return false;
-    eszkoz_hiba(v, rs_error());
+    reportDeviceError(v, rsError());
     return true;
 }
 
-void nincs_valasz(const Vonal &v)
+void reportNoAnswer(const LineChoice &v)
 {
-    if (eszkoz_hiba_volt(v))
+    if (deviceFailed(v))
         return;
-    hibauzenet("a vezérlő nem válaszol: %s: ellenőrizze a kábelt, hogy a vezérlő be van-e kapcsolva, "
+    printError("a vezérlő nem válaszol: %s: ellenőrizze a kábelt, hogy a vezérlő be van-e kapcsolva, "
                "és a port, a sebesség, a formátum beállítását (hom.cfg, --port, --speed, --format)",
-               vonal_leirasa(v).c_str());
+               lineDescription(v).c_str());
 }

@@ -8,31 +8,31 @@
 
 // The serial line of a command: hom.cfg's port, speed and format, each
 // replaced by --port, --speed, --format when given.
-struct Vonal {
+struct LineChoice {
     TConfigData settings = defaultConfig;
     int waitSeconds = 0;   // --wait: how long a line another program holds is waited for
 };
 
 // Fills v. A value the option does not know is a usage error: the message is
 // on standard error and the result is false.
-bool vonal_a_parancssorbol(const Argumentumok &a, Vonal &v);
+bool lineFromArguments(const Arguments &a, LineChoice &v);
 
 // Programs the port as the settings dialog's OK does, and holds it for the
 // command. A line that
 // another program holds is waited for up to v.waitSeconds, saying so on
 // standard error. False, with one line on standard error that says what to
 // check, when the device cannot be used.
-bool vonal_megnyitasa(const Vonal &v);
+bool openLine(const LineChoice &v);
 
 // "COM2 (/dev/ttyS1, 4800 bit/s, 8E2)".
-std::string vonal_leirasa(const Vonal &v);
+std::string lineDescription(const LineChoice &v);
 
 // True, with the line on standard error, when the device failed or vanished
 // during the last exchange.
-bool eszkoz_hiba_volt(const Vonal &v);
+bool deviceFailed(const LineChoice &v);
 
 // The one line on standard error for an exchange the controller did not
 // answer: a device that failed or vanished when it did, else a silent line.
-void nincs_valasz(const Vonal &v);
+void reportNoAnswer(const LineChoice &v);
 
 #endif

@@ -9,30 +9,30 @@
 #include "program_file_reader.h"
 #include "text_out.h"
 
-int parancs_list(const Argumentumok &a)
+int listCommand(const Arguments &a)
 {
-    Programfajl f;
-    if (!programfajl_olvasasa(a.operandusok.empty() ? std::string(adatfile_nev) : a.operandusok[0], f))
-        return KILEP_HASZNALAT;
+    ProgramFile f;
+    if (!readProgramFile(a.operands.empty() ? std::string(programFileName) : a.operands[0], f))
+        return exitUsage;
 
-    const bool csv = a.van("--csv");
+    const bool csv = a.has("--csv");
     if (csv)
-        std::fputs(csv_fejlec().c_str(), stdout);
+        std::fputs(csvHeader().c_str(), stdout);
     // The slots the file could not give are left out, not shown empty: an
     // empty line would say the slot holds nothing.
-    for (int j = 0; j < programszam; ++j) {
-        if (!f.elfogadva[j])
+    for (int j = 0; j < programCount; ++j) {
+        if (!f.accepted[j])
             continue;
         if (csv) {
-            std::fputs(csv_sor(j + 1, f.rekordok[j]).c_str(), stdout);
+            std::fputs(csvRow(j + 1, f.records[j]).c_str(), stdout);
         } else {
-            char sor[96];
-            program_sor(sor, sizeof sor, f.rekordok[j]);
-            std::fputs((utf8(sor) + "\n").c_str(), stdout);
+            char line[96];
+            listLine(line, sizeof line, f.records[j]);
+            std::fputs((utf8(line) + "\n").c_str(), stdout);
         }
     }
-    if (f.serult == 0)
-        return KILEP_RENDBEN;
-    serult_programok_jelentese(f);
-    return KILEP_HIBA;
+    if (f.damaged == 0)
+        return exitOk;
+    reportDamaged(f);
+    return exitFailure;
 }

@@ -9,39 +9,39 @@
 #include "data/program_file.h"
 #include "text_out.h"
 
-bool programfajl_olvasasa(const std::string &nev, Programfajl &f)
+bool readProgramFile(const std::string &path, ProgramFile &f)
 {
-    f.nev = nev;
-    for (int j = 0; j < programszam; ++j)
-        ures_rekord(f.rekordok[j], j + 1);
-    f.serult = adatfile_betoltes(nev.c_str(), f.rekordok, f.elfogadva);
-    if (f.serult < 0) {
+    f.path = path;
+    for (int j = 0; j < programCount; ++j)
+        emptySlotRecord(f.records[j], j + 1);
+    f.damaged = loadProgramFile(path.c_str(), f.records, f.accepted);
+    if (f.damaged < 0) {
         // The loader says only that it could not; say why.
         struct stat st;
-        const char *miert = ::stat(nev.c_str(), &st) != 0 ? std::strerror(errno)
-                            : S_ISDIR(st.st_mode)          ? "ez egy mappa"
-                            : !S_ISREG(st.st_mode)         ? "nem közönséges fájl"
-                                                           : std::strerror(EACCES);
-        hibauzenet("%s: nem lehet megnyitni: %s", nev.c_str(), miert);
+        const char *why = ::stat(path.c_str(), &st) != 0 ? std::strerror(errno)
+                          : S_ISDIR(st.st_mode)          ? "ez egy mappa"
+                          : !S_ISREG(st.st_mode)         ? "nem közönséges fájl"
+                                                         : std::strerror(EACCES);
+        printError("%s: nem lehet megnyitni: %s", path.c_str(), why);
         return false;
     }
     struct stat st;
-    const long long hossz = ::stat(nev.c_str(), &st) == 0 ? (long long)st.st_size : 0;
-    for (int j = 0; j < programszam; ++j)
-        f.hianyzik[j] = !f.elfogadva[j] && adatfile_fej + (j + 1) * rekordhossz > hossz;
+    const long long size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
+    for (int j = 0; j < programCount; ++j)
+        f.missing[j] = !f.accepted[j] && programFileHeader + (j + 1) * recordLength > size;
     return true;
 }
 
-std::string slotok_listaja(const bool jelzo[programszam])
+std::string slotRanges(const bool flags[programCount])
 {
     std::string s;
-    for (int j = 0; j < programszam;) {
-        if (!jelzo[j]) {
+    for (int j = 0; j < programCount;) {
+        if (!flags[j]) {
             ++j;
             continue;
         }
         int k = j;
-        while (k + 1 < programszam && jelzo[k + 1])
+        while (k + 1 < programCount && flags[k + 1])
             ++k;
         if (!s.empty())
             s += ", ";
@@ -55,19 +55,19 @@ std::string slotok_listaja(const bool jelzo[programszam])
     return s;
 }
 
-void serult_programok_jelentese(const Programfajl &f)
+void reportDamaged(const ProgramFile &f)
 {
-    bool rossz_osszeg[programszam];
-    bool van_hiany = false, van_rossz = false;
-    for (int j = 0; j < programszam; ++j) {
-        rossz_osszeg[j] = !f.elfogadva[j] && !f.hianyzik[j];
-        van_hiany = van_hiany || f.hianyzik[j];
-        van_rossz = van_rossz || rossz_osszeg[j];
+    bool badChecksum[programCount];
+    bool anyMissing = false, anyBad = false;
+    for (int j = 0; j < programCount; ++j) {
+        badChecksum[j] = !f.accepted[j] && !f.missing[j];
+        anyMissing = anyMissing || f.missing[j];
+        anyBad = anyBad || badChecksum[j];
     }
-    if (van_hiany)
-        hibauzenet("%s: a fájl rövid, hiányzó programok: %s", f.nev.c_str(),
-                   slotok_listaja(f.hianyzik).c_str());
-    if (van_rossz)
-        hibauzenet("%s: hibás ellenőrző összegű programok: %s", f.nev.c_str(),
-                   slotok_listaja(rossz_osszeg).c_str());
+    if (anyMissing)
+        printError("%s: a fájl rövid, hiányzó programok: %s", f.path.c_str(),
+                   slotRanges(f.missing).c_str());
+    if (anyBad)
+        printError("%s: hibás ellenőrző összegű programok: %s", f.path.c_str(),
+                   slotRanges(badChecksum).c_str());
 }

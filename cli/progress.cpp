@@ -2,62 +2,62 @@
 
 #include <unistd.h>
 
-Haladas::Haladas(std::string_view cim, int osszes, std::FILE *f)
-    : cim_(cim), osszes_(osszes > 0 ? osszes : 1), f_(f), terminal_(::isatty(::fileno(f)) == 1)
+Progress::Progress(std::string_view title, int total, std::FILE *f)
+    : title(title), total(total > 0 ? total : 1), out(f), onTerminal(::isatty(::fileno(f)) == 1)
 {
 }
 
-Haladas::~Haladas()
+Progress::~Progress()
 {
-    vege();
+    end();
 }
 
-void Haladas::rajzol(int sorszam, std::string_view allapot)
+void Progress::draw(int slot, std::string_view state)
 {
-    const int tele = kesz_ * savszelesseg / osszes_;
-    std::string sav(std::size_t(tele), '#');
-    sav.append(std::size_t(savszelesseg - tele), '.');
+    const int filled = doneCount * barWidth / total;
+    std::string bar(std::size_t(filled), '#');
+    bar.append(std::size_t(barWidth - filled), '.');
     // \r and erase-to-end: the line is redrawn in place however long the last one was.
-    std::fprintf(f_, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", cim_.c_str(), sav.c_str(), kesz_,
-                 osszes_, sorszam, int(allapot.size()), allapot.data());
-    std::fflush(f_);
-    nyitott_sor_ = true;
+    std::fprintf(out, "\r\033[K%s [%s] %2d/%d  %2d. program: %.*s", title.c_str(), bar.c_str(), doneCount,
+                 total, slot, int(state.size()), state.data());
+    std::fflush(out);
+    lineOpen = true;
 }
 
-void Haladas::folyamatban(int sorszam, std::string_view allapot)
+void Progress::working(int slot, std::string_view state)
 {
-    if (terminal_)
-        rajzol(sorszam, allapot);
+    if (onTerminal)
+        draw(slot, state);
 }
 
-void Haladas::sor(int sorszam, std::string_view allapot)
+void Progress::writeLine(int slot, std::string_view state)
 {
-    if (terminal_) {
-        rajzol(sorszam, allapot);
+    if (onTerminal) {
+        draw(slot, state);
         return;
     }
-    std::fprintf(f_, "%s: %2d. program: %.*s\n", cim_.c_str(), sorszam, int(allapot.size()),
-                 allapot.data());
-    std::fflush(f_);
+    std::fprintf(out, "%s: %2d. program: %.*s\n", title.c_str(), slot, int(state.size()),
+                 state.data());
+    std::fflush(out);
 }
 
-void Haladas::esemeny(int sorszam, std::string_view allapot)
+void Progress::note(int slot, std::string_view state)
 {
-    sor(sorszam, allapot);
+    writeLine(slot, state);
 }
 
-void Haladas::kesz(int sorszam, std::string_view allapot)
+void Progress::done(int slot, std::string_view state)
 {
-    if (kesz_ < osszes_)
-        ++kesz_;
-    sor(sorszam, allapot);
+    if (doneCount < total)
+        ++doneCount;
+    writeLine(slot, state);
 }
 
-void Haladas::vege()
+void Progress::end()
 {
-    if (nyitott_sor_) {
-        std::fputc('\n', f_);
-        std::fflush(f_);
-        nyitott_sor_ = false;
+    if (lineOpen) {
+        std::fputc('\n', out);
+        std::fflush(out);
+        lineOpen = false;
     }
 }

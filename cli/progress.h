@@ -8,36 +8,36 @@
 // Progress of a transfer of the 50 slots on standard error: on a terminal one
 // line that redraws itself with a bar, otherwise (a log, a pipe, cron's mail)
 // one plain line per finished slot.
-class Haladas {
+class Progress {
 public:
-    // cim: what runs, e.g. "Program átküldés" (UTF-8).
-    Haladas(std::string_view cim, int osszes, std::FILE *f = stderr);
-    ~Haladas();
-    Haladas(const Haladas &) = delete;
-    Haladas &operator=(const Haladas &) = delete;
+    // title: what runs, e.g. "Program átküldés" (UTF-8).
+    Progress(std::string_view title, int total, std::FILE *f = stderr);
+    ~Progress();
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
 
     // The slot is being worked on; shown on a terminal only.
-    void folyamatban(int sorszam, std::string_view allapot);
+    void working(int slot, std::string_view state);
     // Something worth a line of its own that does not finish the slot (a
     // damaged reply asked again).
-    void esemeny(int sorszam, std::string_view allapot);
+    void note(int slot, std::string_view state);
     // The slot is done, with this outcome.
-    void kesz(int sorszam, std::string_view allapot);
+    void done(int slot, std::string_view state);
     // Ends the bar's line, so that what is written next starts on its own.
-    void vege();
+    void end();
 
-    static constexpr int savszelesseg = 30;
+    static constexpr int barWidth = 30;
 
 private:
-    void rajzol(int sorszam, std::string_view allapot);
-    void sor(int sorszam, std::string_view allapot);
+    void draw(int slot, std::string_view state);
+    void writeLine(int slot, std::string_view state);
 
-    std::string cim_;
-    int osszes_;
-    int kesz_ = 0;
-    std::FILE *f_;
-    bool terminal_;
-    bool nyitott_sor_ = false;
+    std::string title;
+    int total;
+    int doneCount = 0;
+    std::FILE *out;
+    bool onTerminal;
+    bool lineOpen = false;
 };
 
 #endif

@@ -6,20 +6,20 @@
 #include "transfer_outcome.h"
 #include "transfer_progress.h"
 
-int parancs_seeprom(const Argumentumok &a)
+int seepromCommand(const Arguments &a)
 {
-    Vonal v;
-    if (!vonal_a_parancssorbol(a, v))
-        return KILEP_HASZNALAT;
-    int kilepes = KILEP_RENDBEN;
-    if (!megerositve(a, "A SEEPROM-ban lévő adatok törlődnek.", kilepes))
-        return kilepes;
-    if (!vonal_megnyitasa(v) || !kapcsolat(v))
-        return KILEP_HASZNALAT;
+    LineChoice v;
+    if (!lineFromArguments(a, v))
+        return exitUsage;
+    int status = exitOk;
+    if (!confirmed(a, "A SEEPROM-ban lévő adatok törlődnek.", status))
+        return status;
+    if (!openLine(v) || !connectController(v))
+        return exitUsage;
 
-    unsigned char puffer[rekordhossz] = {};
-    AtvitelHaladas h("Program beírás SEEPROM-ba", 0);
-    const atvitel_vege e = seeprom_iras(puffer, h);
-    h.vege();
-    return atvitel_hibaja(v, e, h, "a SEEPROM-írás");
+    unsigned char buffer[recordLength] = {};
+    TransferProgress h("Program beírás SEEPROM-ba", 0);
+    const TransferEnd e = writeSeeprom(buffer, h);
+    h.end();
+    return transferOutcome(v, e, h, "a SEEPROM-írás");
 }

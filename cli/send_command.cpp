@@ -18,77 +18,77 @@ namespace {
 
 // What the controller holds of a program are its bytes 10-17; bytes 1-9 are
 // rebuilt from them on reading, so they are no test of what arrived.
-bool egyezik(const unsigned char *kuldott, const unsigned char *olvasott)
+bool sameOnController(const unsigned char *sent, const unsigned char *readBack)
 {
-    return std::memcmp(kuldott + sstart, olvasott + sstart, rekordhossz - sstart) == 0;
+    return std::memcmp(sent + sstart, readBack + sstart, recordLength - sstart) == 0;
 }
 
-std::string sor(const unsigned char *rekord)
+std::string paddedLine(const unsigned char *record)
 {
     char s[96];
-    program_sor(s, sizeof s, rekord);
+    listLine(s, sizeof s, record);
     std::string b = s;
     if (b.size() < 76)
         b.append(76 - b.size(), ' ');
     return utf8(b);
 }
 
-int visszaolvasas(const Vonal &v, const unsigned char (*kuldott)[rekordhossz])
+int verifyReadBack(const LineChoice &v, const unsigned char (*sent)[recordLength])
 {
-    if (!kapcsolat(v))
-        return KILEP_HASZNALAT;
-    unsigned char olvasott[programszam][rekordhossz];
-    unsigned char puffer[rekordhossz] = {};
-    AtvitelHaladas h("Program olvasás", 1);
-    const atvitel_vege e = programok_olvasasa(&olvasott[0][0], puffer, h);
-    h.vege();
-    if (e != atvitel_vege::kesz)
-        return atvitel_hibaja(v, e, h, "a visszaolvasás");
+    if (!connectController(v))
+        return exitUsage;
+    unsigned char readBack[programCount][recordLength];
+    unsigned char buffer[recordLength] = {};
+    TransferProgress h("Program olvasás", 1);
+    const TransferEnd e = readPrograms(&readBack[0][0], buffer, h);
+    h.end();
+    if (e != TransferEnd::done)
+        return transferOutcome(v, e, h, "a visszaolvasás");
 
-    bool elter[programszam] = {};
-    bool volt = false;
-    for (int j = 0; j < programszam; ++j) {
-        if (egyezik(kuldott[j], olvasott[j]))
+    bool differs[programCount] = {};
+    bool anyDiffers = false;
+    for (int j = 0; j < programCount; ++j) {
+        if (sameOnController(sent[j], readBack[j]))
             continue;
-        elter[j] = volt = true;
+        differs[j] = anyDiffers = true;
         // Sent and read back, side by side.
-        std::printf("%s | %s\n", sor(kuldott[j]).c_str(), sor(olvasott[j]).c_str());
+        std::printf("%s | %s\n", paddedLine(sent[j]).c_str(), paddedLine(readBack[j]).c_str());
     }
-    if (!volt)
-        return KILEP_RENDBEN;
-    hibauzenet("a visszaolvasott programok eltérnek: %s", slotok_listaja(elter).c_str());
-    return KILEP_HIBA;
+    if (!anyDiffers)
+        return exitOk;
+    printError("a visszaolvasott programok eltérnek: %s", slotRanges(differs).c_str());
+    return exitFailure;
 }
 
 } // namespace
 
-int parancs_send(const Argumentumok &a)
+int sendCommand(const Arguments &a)
 {
-    Vonal v;
-    if (!vonal_a_parancssorbol(a, v))
-        return KILEP_HASZNALAT;
-    Programfajl f;
-    if (!programfajl_olvasasa(a.operandusok[0], f))
-        return KILEP_HASZNALAT;
-    if (f.serult) {
+    LineChoice v;
+    if (!lineFromArguments(a, v))
+        return exitUsage;
+    ProgramFile f;
+    if (!readProgramFile(a.operands[0], f))
+        return exitUsage;
+    if (f.damaged) {
         // Sending would put empty slots where the file lost programs.
-        serult_programok_jelentese(f);
-        hibauzenet("%s: a sérült fájlt nem küldöm el", f.nev.c_str());
-        return KILEP_HIBA;
+        reportDamaged(f);
+        printError("%s: a sérült fájlt nem küldöm el", f.path.c_str());
+        return exitFailure;
     }
-    int kilepes = KILEP_RENDBEN;
-    if (!megerositve(a, "A mikrógép beállítási adatai az adatátküldés miatt elvesznek.", kilepes))
-        return kilepes;
-    if (!vonal_megnyitasa(v) || !kapcsolat(v))
-        return KILEP_HASZNALAT;
+    int status = exitOk;
+    if (!confirmed(a, "A mikrógép beállítási adatai az adatátküldés miatt elvesznek.", status))
+        return status;
+    if (!openLine(v) || !connectController(v))
+        return exitUsage;
 
-    unsigned char puffer[rekordhossz] = {};
-    AtvitelHaladas h("Program átküldés", 0);
-    const atvitel_vege e = programok_kuldese(&f.rekordok[0][0], puffer, h);
-    h.vege();
-    const int k = atvitel_hibaja(v, e, h, "az átküldés");
-    if (k == KILEP_HASZNALAT || !a.van("--verify"))
+    unsigned char buffer[recordLength] = {};
+    TransferProgress h("Program átküldés", 0);
+    const TransferEnd e = sendPrograms(&f.records[0][0], buffer, h);
+    h.end();
+    const int k = transferOutcome(v, e, h, "az átküldés");
+    if (k == exitUsage || !a.has("--verify"))
         return k;
-    const int ell = visszaolvasas(v, f.rekordok);
-    return ell != KILEP_RENDBEN ? ell : k;
+    const int verifyStatus = verifyReadBack(v, f.records);
+    return verifyStatus != exitOk ? verifyStatus : k;
 }

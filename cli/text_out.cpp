@@ -22,15 +22,15 @@ std::string utf8(std::string_view cp852)
     return out;
 }
 
-void hibauzenet(const char *format, ...)
+void printError(const char *format, ...)
 {
     va_list args;
     va_start(args, format);
     std::vector<char> buf(512);
-    va_list masolat;
-    va_copy(masolat, args);
-    const int n = std::vsnprintf(buf.data(), buf.size(), format, masolat);
-    va_end(masolat);
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(buf.data(), buf.size(), format, copy);
+    va_end(copy);
     if (n >= int(buf.size())) {
         buf.resize(std::size_t(n) + 1);
         std::vsnprintf(buf.data(), buf.size(), format, args);

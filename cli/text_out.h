@@ -12,6 +12,6 @@
 std::string utf8(std::string_view cp852);
 
 // "ora: " and the message on standard error, with a line break.
-[[gnu::format(printf, 1, 2)]] void hibauzenet(const char *format, ...);
+[[gnu::format(printf, 1, 2)]] void printError(const char *format, ...);
 
 #endif

@@ -10,50 +10,50 @@ namespace {
 
 // "a 9. programnál", "az 1. programnál": the article as the number is spoken
 // (egy, öt, ötven... begin with a vowel).
-std::string programnal(int n)
+std::string atProgram(int n)
 {
-    const bool maganhangzo = n == 1 || n == 5 || (n >= 50 && n <= 59);
-    return std::string(maganhangzo ? "az " : "a ") + std::to_string(n) + ". programnál";
+    const bool vowel = n == 1 || n == 5 || (n >= 50 && n <= 59);
+    return std::string(vowel ? "az " : "a ") + std::to_string(n) + ". programnál";
 }
 
 } // namespace
 
-bool kapcsolat(const Vonal &v)
+bool connectController(const LineChoice &v)
 {
-    if (kapcsolat_felvetel() == 0)
+    if (openingSync() == 0)
         return true;
-    nincs_valasz(v);
+    reportNoAnswer(v);
     return false;
 }
 
-int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, const char *mi)
+int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what)
 {
     switch (e) {
-    case atvitel_vege::kesz:
-        return KILEP_RENDBEN;
-    case atvitel_vege::nyugta_hianyzott:
-        if (eszkoz_hiba_volt(v))
-            return KILEP_HASZNALAT;
-        hibauzenet("a vezérlő nem nyugtázta ezeket a programokat: %s", slotok_listaja(h.nyugtazatlan()).c_str());
-        return KILEP_HIBA;
-    case atvitel_vege::hibas_valaszok:
-        if (eszkoz_hiba_volt(v))
-            return KILEP_HASZNALAT;
-        hibauzenet("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", mi,
-                   programnal(h.utolso()).c_str(), vonal_leirasa(v).c_str());
-        return KILEP_HIBA;
-    case atvitel_vege::seeprom_hiba:
-        if (eszkoz_hiba_volt(v))
-            return KILEP_HASZNALAT;
-        hibauzenet("%s: Hiba a letöltés közben (%s): a vezérlő nem jelezte a beírást vagy az ellenőrzést", mi,
-                   programnal(h.utolso()).c_str());
-        return KILEP_HIBA;
-    case atvitel_vege::megallitva:
-    case atvitel_vege::idotullepes:
-    case atvitel_vege::vonal_elveszett:
+    case TransferEnd::done:
+        return exitOk;
+    case TransferEnd::notAcknowledged:
+        if (deviceFailed(v))
+            return exitUsage;
+        printError("a vezérlő nem nyugtázta ezeket a programokat: %s", slotRanges(h.unacknowledged()).c_str());
+        return exitFailure;
+    case TransferEnd::damagedReplies:
+        if (deviceFailed(v))
+            return exitUsage;
+        printError("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", what,
+                   atProgram(h.last()).c_str(), lineDescription(v).c_str());
+        return exitFailure;
+    case TransferEnd::seepromFailed:
+        if (deviceFailed(v))
+            return exitUsage;
+        printError("%s: Hiba a letöltés közben (%s): a vezérlő nem jelezte a beírást vagy az ellenőrzést", what,
+                   atProgram(h.last()).c_str());
+        return exitFailure;
+    case TransferEnd::stopped:
+    case TransferEnd::timeout:
+    case TransferEnd::lineLost:
         break;
     }
-    hibauzenet("%s megszakadt %s", mi, programnal(h.utolso()).c_str());
-    nincs_valasz(v);
-    return KILEP_HASZNALAT;
+    printError("%s megszakadt %s", what, atProgram(h.last()).c_str());
+    reportNoAnswer(v);
+    return exitUsage;
 }

@@ -7,10 +7,10 @@
 
 // The opening synchronisation of a program exchange. False, with the line
 // on standard error, when the controller did not answer.
-bool kapcsolat(const Vonal &v);
+bool connectController(const LineChoice &v);
 
 // The final word on an exchange that did not end with every slot done:
 // the message on standard error and the exit status.
-int atvitel_hibaja(const Vonal &v, atvitel_vege e, const AtvitelHaladas &h, const char *mi);
+int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what);
 
 #endif

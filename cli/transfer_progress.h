@@ -8,26 +8,26 @@
 
 // What the program exchanges report of each slot, shown as the progress of
 // the command, and remembered for its final word.
-class AtvitelHaladas : public atvitel_kijelzo {
+class TransferProgress : public TransferDisplay {
 public:
-    // szamtol: the first number the exchange reports, 0 (send, SEEPROM: slot
+    // firstNumber: the first number the exchange reports, 0 (send, SEEPROM: slot
     // indices) or 1 (read: slot numbers); shown are slot numbers 1-50.
-    AtvitelHaladas(std::string_view cim, int szamtol);
+    TransferProgress(std::string_view title, int firstNumber);
 
-    void slot(int szam) override;
-    void allapot(slot_allapot a) override;
+    void slot(int number) override;
+    void slotState(SlotState a) override;
 
-    void vege() { h_.vege(); }
+    void end() { progress.end(); }
     // The slot (1-50) being worked on when the exchange ended, 0 before any.
-    int utolso() const { return sorszam_; }
+    int last() const { return currentSlot; }
     // Send: the slots whose frame the controller did not acknowledge.
-    const bool *nyugtazatlan() const { return nyugtazatlan_; }
+    const bool *unacknowledged() const { return unacknowledgedSlots; }
 
 private:
-    Haladas h_;
-    int szamtol_;
-    int sorszam_ = 0;
-    bool nyugtazatlan_[50] = {};
+    Progress progress;
+    int firstNumber;
+    int currentSlot = 0;
+    bool unacknowledgedSlots[50] = {};
 };
 
 #endif

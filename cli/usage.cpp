@@ -6,7 +6,7 @@
 #include "ora_version.h"
 #include "text_out.h"
 
-void sugo_kiirasa()
+void printHelp()
 {
     std::fputs(
         "Használat: ora                       a teljes képernyős program\n"
@@ -48,14 +48,14 @@ void sugo_kiirasa()
         stdout);
 }
 
-void valtozat_kiirasa()
+void printVersion()
 {
     std::fputs("ora " ORA_VERSION "\n", stdout);
 }
 
-int hasznalati_hiba(const char *uzenet)
+int usageError(const char *message)
 {
-    hibauzenet("%s", uzenet);
+    printError("%s", message);
     std::fputs("Részletek: ora --help\n", stderr);
-    return KILEP_HASZNALAT;
+    return exitUsage;
 }

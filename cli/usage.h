@@ -2,11 +2,11 @@
 #define CLI_USAGE_H
 
 // --help on standard output.
-void sugo_kiirasa();
+void printHelp();
 // --version on standard output.
-void valtozat_kiirasa();
+void printVersion();
 // A bad command line: the message and where to read more on standard error.
 // Returns the exit status for it.
-int hasznalati_hiba(const char *uzenet);
+int usageError(const char *message);
 
 #endif

@@ -18,7 +18,7 @@ int weekModulo(int t)
 
 std::string dayWord(int day, bool capital)
 {
-    std::string w = utf8(nap_szoveg(unsigned(day)));
+    std::string w = utf8(dayCaption(unsigned(day)));
     // Every weekday's name begins with an ASCII capital.
     if (!capital && !w.empty() && w[0] >= 'A' && w[0] <= 'Z')
         w[0] = char(w[0] - 'A' + 'a');

@@ -30,16 +30,16 @@ namespace {
 // The unknown caption is as wide as the table's entries (day names vary; four
 // is the shortest), so a list line keeps its columns.
 template <std::size_t N>
-const char *felirat(const char *const (&tabla)[N], unsigned v, const char *ismeretlen)
+const char *caption(const char *const (&table)[N], unsigned v, const char *unknown)
 {
-    return v < N ? tabla[v] : ismeretlen;
+    return v < N ? table[v] : unknown;
 }
 
 } // namespace
 
-const char *nap_szoveg(unsigned v) { return felirat(nap, v, "????"); }
-const char *ismsz_szoveg(unsigned v) { return felirat(ismsz, v, "?????"); }
-const char *ismetles_szoveg(unsigned v) { return felirat(ismetles, v, "???????"); }
-const char *ismnum_szoveg(unsigned v) { return felirat(ismnum, v, "??????"); }
-const char *beki_szoveg(unsigned v) { return felirat(beki, v, "??"); }
-const char *rag_szoveg(unsigned v) { return felirat(rag, v, "???"); }
+const char *dayCaption(unsigned v) { return caption(nap, v, "????"); }
+const char *repeatUnitCaption(unsigned v) { return caption(ismsz, v, "?????"); }
+const char *repeatTypeCaption(unsigned v) { return caption(ismetles, v, "???????"); }
+const char *repeatCountCaption(unsigned v) { return caption(ismnum, v, "??????"); }
+const char *onOffCaption(unsigned v) { return caption(beki, v, "??"); }
+const char *suffixCaption(unsigned v) { return caption(rag, v, "???"); }

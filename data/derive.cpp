@@ -8,21 +8,21 @@ using namespace rec;
 namespace {
 
 // Minute of the week from Sunday 00:00, or of the day for every-day programs.
-unsigned perc(unsigned nap, unsigned ora, unsigned p, bool mindennap)
+unsigned minuteOf(unsigned day, unsigned hour, unsigned p, bool everyDay)
 {
-    return mindennap ? ora * 60 + p : nap * 1440 + ora * 60 + p;
+    return everyDay ? hour * 60 + p : day * 1440 + hour * 60 + p;
 }
 
 // Big-endian 16-bit word; values beyond 16 bits keep their low 16 bits.
-void szo(unsigned char *hova, unsigned ertek)
+void putWord(unsigned char *to, unsigned value)
 {
-    hova[0] = static_cast<unsigned char>((ertek >> 8) & 0xFF);
-    hova[1] = static_cast<unsigned char>(ertek & 0xFF);
+    to[0] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    to[1] = static_cast<unsigned char>(value & 0xFF);
 }
 
 } // namespace
 
-void vezerlo_adatok(unsigned char *r)
+void deriveControllerBytes(unsigned char *r)
 {
     using namespace rec;
 
@@ -32,23 +32,23 @@ void vezerlo_adatok(unsigned char *r)
     for (int i = sstart; i <= scrc; ++i)
         r[i] = 0;
 
-    const bool mindennap = r[sbenap] == 7;
-    szo(r + sstart, perc(r[sbenap], r[sbeora], r[sbeperc], mindennap));
-    szo(r + send, perc(r[skinap], r[skiora], r[skiperc], mindennap));
+    const bool everyDay = r[sbenap] == 7;
+    putWord(r + sstart, minuteOf(r[sbenap], r[sbeora], r[sbeperc], everyDay));
+    putWord(r + send, minuteOf(r[skinap], r[skiora], r[skiperc], everyDay));
 
     r[stimer] = static_cast<unsigned char>(r[sismet] >> 2);
 
     if (r[sbenap] != 8) {
         unsigned status = STATUS_USED;
-        const int tipus = r[sismet] & 0x03;
-        if (tipus == 1)
+        const int type = r[sismet] & 0x03;
+        if (type == 1)
             status |= STATUS_NAPI;
-        if (tipus == 2) {
+        if (type == 2) {
             status |= STATUS_HETI;
             if (r[sismetno] == 4)
                 status |= STATUS_MINDIG;
         }
-        if (mindennap)
+        if (everyDay)
             status |= STATUS_ALLANDO;
         if (r[stimer] != 0)
             status |= STATUS_IDOZIT;

@@ -4,11 +4,11 @@
 
 using namespace rec;
 
-void ures_rekord(unsigned char *rekord, int sorszam)
+void emptySlotRecord(unsigned char *record, int slot)
 {
-    for (int i = 0; i < rekordhossz; ++i)
-        rekord[i] = 0;
-    rekord[rec::sno] = static_cast<unsigned char>(sorszam);
-    rekord[rec::sbenap] = 8;
-    rekord[rec::sismetno] = 1;
+    for (int i = 0; i < recordLength; ++i)
+        record[i] = 0;
+    record[rec::sno] = static_cast<unsigned char>(slot);
+    record[rec::sbenap] = 8;
+    record[rec::sismetno] = 1;
 }

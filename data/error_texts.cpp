@@ -10,6 +10,6 @@ constinit const char *const errortext[4] = {
     "\x03" "Másodperc értéke nem megfelelő\n" "\x03" "csak 1-től 59-ig terjedhet"_cp,
 };
 
-constinit const char *const adatiras_hiba = "\x03" "Hiba történt az adatfile írása\n" "\x03" "közben !"_cp;
+constinit const char *const dataFileWriteError = "\x03" "Hiba történt az adatfile írása\n" "\x03" "közben !"_cp;
 
-constinit const char *const adatbeolvasas_hiba = "Hiba történt az adatbeolvasás közben !"_cp;
+constinit const char *const dataFileReadError = "Hiba történt az adatbeolvasás közben !"_cp;

@@ -14,44 +14,44 @@ using namespace rec;
 
 namespace {
 
-constexpr int bcd_bajtok[] = {sbeora, sbeperc, skiora, skiperc};
+constexpr int bcdBytes[] = {sbeora, sbeperc, skiora, skiperc};
 
 } // namespace
 
-void adatfile_kep(unsigned char kep[adatfile_hossz], const unsigned char rekordok[programszam][rekordhossz])
+void programFileImage(unsigned char image[programFileSize], const unsigned char records[programCount][recordLength])
 {
-    std::memset(kep, 0, adatfile_fej);
-    kep[0] = 0xF0;
-    kep[9] = 0x55;
-    for (int i = 0; i < programszam; ++i) {
-        unsigned char *r = kep + adatfile_fej + i * rekordhossz;
-        std::memcpy(r, rekordok[i], rekordhossz);
-        for (int b : bcd_bajtok)
+    std::memset(image, 0, programFileHeader);
+    image[0] = 0xF0;
+    image[9] = 0x55;
+    for (int i = 0; i < programCount; ++i) {
+        unsigned char *r = image + programFileHeader + i * recordLength;
+        std::memcpy(r, records[i], recordLength);
+        for (int b : bcdBytes)
             r[b] = static_cast<unsigned char>(bcd(r[b]));
     }
 }
 
-int adatfile_mentes(const char *nev, const unsigned char rekordok[programszam][rekordhossz])
+int saveProgramFile(const char *path, const unsigned char records[programCount][recordLength])
 {
-    unsigned char kep[adatfile_hossz];
-    adatfile_kep(kep, rekordok);
-    switch (os::replaceFile(nev, kep, sizeof kep).status) {
+    unsigned char image[programFileSize];
+    programFileImage(image, records);
+    switch (os::replaceFile(path, image, sizeof image).status) {
     case os::ReplaceStatus::replaced:
-        return MENTES_RENDBEN;
+        return saveOk;
     case os::ReplaceStatus::notOpened:
-        return MENTES_MEGNYITAS;
+        return saveNotOpened;
     case os::ReplaceStatus::notWritten:
         break;
     }
-    return MENTES_IRAS;
+    return saveNotWritten;
 }
 
-int adatfile_betoltes(const char *nev, unsigned char rekordok[programszam][rekordhossz],
-                      bool elfogadva[programszam])
+int loadProgramFile(const char *path, unsigned char records[programCount][recordLength],
+                    bool accepted[programCount])
 {
     // Non-blocking, so that a pipe or device of that name cannot hang the
     // program; only a plain file counts as the program file.
-    const int fd = ::open(nev, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -59,28 +59,28 @@ int adatfile_betoltes(const char *nev, unsigned char rekordok[programszam][rekor
         ::close(fd);
         return -1;
     }
-    unsigned char kep[adatfile_hossz];
-    const size_t hossz = os::readAll(fd, kep, sizeof kep).size;   // a read error: what came so far counts
+    unsigned char image[programFileSize];
+    const size_t length = os::readAll(fd, image, sizeof image).size;   // a read error: what came so far counts
     ::close(fd);
 
-    int serult = 0;
-    for (int j = 0; j < programszam; ++j) {
-        elfogadva[j] = false;
-        const size_t tol = size_t(adatfile_fej + j * rekordhossz);
-        if (tol + rekordhossz > hossz) {
-            ++serult;
+    int damaged = 0;
+    for (int j = 0; j < programCount; ++j) {
+        accepted[j] = false;
+        const size_t offset = size_t(programFileHeader + j * recordLength);
+        if (offset + recordLength > length) {
+            ++damaged;
             continue;
         }
-        unsigned char r[rekordhossz];
-        std::memcpy(r, kep + tol, rekordhossz);
-        for (int b : bcd_bajtok)
+        unsigned char r[recordLength];
+        std::memcpy(r, image + offset, recordLength);
+        for (int b : bcdBytes)
             r[b] = static_cast<unsigned char>(decc(r[b]));
         if (!crc_vizsgal(r)) {
-            ++serult;
+            ++damaged;
             continue;
         }
-        std::memcpy(rekordok[j], r, rekordhossz);
-        elfogadva[j] = true;
+        std::memcpy(records[j], r, recordLength);
+        accepted[j] = true;
     }
-    return serult;
+    return damaged;
 }

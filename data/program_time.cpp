@@ -22,12 +22,12 @@ int timeOfDay(unsigned hour, unsigned minute)
 SpanVerdict spanVerdict(const unsigned char *record, int slot)
 {
     if (!rangeFaults(record, slot).empty())
-        return SpanVerdict::OutOfRange;
+        return SpanVerdict::outOfRange;
     if (record[rec::sbenap] == valid::emptyDay)
-        return SpanVerdict::Empty;
+        return SpanVerdict::empty;
     if (!controllerBytesAgree(record))
-        return SpanVerdict::ControllerMismatch;
-    return SpanVerdict::Drawn;
+        return SpanVerdict::controllerMismatch;
+    return SpanVerdict::drawn;
 }
 
 std::vector<WeekSpan> joinSpans(std::vector<WeekSpan> spans)
@@ -68,7 +68,7 @@ ProgramTime programTime(const unsigned char *r, int slot)
     ProgramTime p;
     p.slot = slot;
     p.verdict = spanVerdict(r, slot);
-    if (p.verdict != SpanVerdict::Drawn)
+    if (p.verdict != SpanVerdict::drawn)
         return p;
 
     const ProgramFields f = fieldsOf(r);
@@ -97,10 +97,10 @@ ProgramTime programTime(const unsigned char *r, int slot)
     return p;
 }
 
-WeekSchedule weekSchedule(const unsigned char records[programszam][rekordhossz])
+WeekSchedule weekSchedule(const unsigned char records[programCount][recordLength])
 {
     WeekSchedule s;
-    for (int j = 0; j < programszam; ++j)
+    for (int j = 0; j < programCount; ++j)
         s[std::size_t(j)] = programTime(records[j], j + 1);
     return s;
 }

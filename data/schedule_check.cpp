@@ -44,25 +44,25 @@ Finding finding(FindingKind kind, std::vector<int> slots)
 
 } // namespace
 
-std::vector<Finding> checkSchedule(const unsigned char records[programszam][rekordhossz])
+std::vector<Finding> checkSchedule(const unsigned char records[programCount][recordLength])
 {
     std::vector<Finding> out;
     const WeekSchedule week = weekSchedule(records);
 
-    for (int j = 0; j < programszam; ++j)
+    for (int j = 0; j < programCount; ++j)
         for (const RangeFault &f : rangeFaults(records[j], j + 1)) {
-            Finding x = finding(FindingKind::OutOfRange, {j + 1});
+            Finding x = finding(FindingKind::outOfRange, {j + 1});
             x.range = f;
             out.push_back(x);
         }
 
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         const unsigned char *r = records[j];
         // An empty slot's controller bytes are the default's zeros, or what
         // the controller sent for it: nothing to hold them against.
         if (r[rec::sbenap] == valid::emptyDay || controllerBytesAgree(r))
             continue;
-        Finding x = finding(FindingKind::ControllerMismatch, {j + 1});
+        Finding x = finding(FindingKind::controllerMismatch, {j + 1});
         std::memcpy(x.stored.data(), r + rec::sstart, 8);
         derivedControllerBytes(r, x.derived.data());
         out.push_back(x);
@@ -72,7 +72,7 @@ std::vector<Finding> checkSchedule(const unsigned char records[programszam][reko
         if (!p.drawn())
             continue;
         const unsigned char *r = records[p.slot - 1];
-        Finding x = finding(FindingKind::DoesNothing, {p.slot});
+        Finding x = finding(FindingKind::doesNothing, {p.slot});
         x.noOutput = p.outputs == 0;
         x.noDuration = p.spans.empty();
         if (!x.noOutput && !x.noDuration)
@@ -84,12 +84,12 @@ std::vector<Finding> checkSchedule(const unsigned char records[programszam][reko
 
     // Duplicates first, so that their pairs are not reported as overlaps too.
     std::vector<Finding> same;
-    std::vector<int> groupOf(programszam, -1);
-    for (int a = 0; a < programszam; ++a) {
+    std::vector<int> groupOf(programCount, -1);
+    for (int a = 0; a < programCount; ++a) {
         if (!week[std::size_t(a)].drawn() || groupOf[std::size_t(a)] >= 0)
             continue;
-        Finding x = finding(FindingKind::SameProgram, {a + 1});
-        for (int b = a + 1; b < programszam; ++b)
+        Finding x = finding(FindingKind::sameProgram, {a + 1});
+        for (int b = a + 1; b < programCount; ++b)
             if (week[std::size_t(b)].drawn() && sameProgram(records[a], records[b])) {
                 x.slots.push_back(b + 1);
                 groupOf[std::size_t(b)] = int(same.size());
@@ -100,8 +100,8 @@ std::vector<Finding> checkSchedule(const unsigned char records[programszam][reko
         }
     }
 
-    for (int a = 0; a < programszam; ++a)
-        for (int b = a + 1; b < programszam; ++b) {
+    for (int a = 0; a < programCount; ++a)
+        for (int b = a + 1; b < programCount; ++b) {
             const ProgramTime &pa = week[std::size_t(a)], &pb = week[std::size_t(b)];
             if (!pa.drawn() || !pb.drawn())
                 continue;
@@ -110,7 +110,7 @@ std::vector<Finding> checkSchedule(const unsigned char records[programszam][reko
             for (int k = 1; k <= 3; ++k) {
                 if (!pa.drives(k) || !pb.drives(k))
                     continue;
-                Finding x = finding(FindingKind::Overlap, {a + 1, b + 1});
+                Finding x = finding(FindingKind::overlap, {a + 1, b + 1});
                 x.output = k;
                 for (const WeekSpan &sa : pa.spans)
                     for (const WeekSpan &sb : pb.spans)

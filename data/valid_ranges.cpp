@@ -8,9 +8,9 @@
 namespace {
 
 constexpr RecordField fieldOrder[] = {
-    RecordField::SlotNumber, RecordField::OnDay,      RecordField::OnHour,        RecordField::OnMinute,
-    RecordField::OffDay,     RecordField::OffHour,    RecordField::OffMinute,     RecordField::RepeatType,
-    RecordField::TimingSeconds, RecordField::RepeatCount, RecordField::Outputs,
+    RecordField::slotNumber, RecordField::onDay,      RecordField::onHour,        RecordField::onMinute,
+    RecordField::offDay,     RecordField::offHour,    RecordField::offMinute,     RecordField::repeatType,
+    RecordField::timingSeconds, RecordField::repeatCount, RecordField::outputs,
 };
 
 } // namespace
@@ -18,17 +18,17 @@ constexpr RecordField fieldOrder[] = {
 unsigned ProgramFields::value(RecordField f) const
 {
     switch (f) {
-    case RecordField::SlotNumber: return slot;
-    case RecordField::OnDay: return onDay;
-    case RecordField::OnHour: return onHour;
-    case RecordField::OnMinute: return onMinute;
-    case RecordField::OffDay: return offDay;
-    case RecordField::OffHour: return offHour;
-    case RecordField::OffMinute: return offMinute;
-    case RecordField::RepeatType: return repeatType;
-    case RecordField::TimingSeconds: return timingSeconds;
-    case RecordField::RepeatCount: return repeatCount;
-    case RecordField::Outputs: return outputs;
+    case RecordField::slotNumber: return slot;
+    case RecordField::onDay: return onDay;
+    case RecordField::onHour: return onHour;
+    case RecordField::onMinute: return onMinute;
+    case RecordField::offDay: return offDay;
+    case RecordField::offHour: return offHour;
+    case RecordField::offMinute: return offMinute;
+    case RecordField::repeatType: return repeatType;
+    case RecordField::timingSeconds: return timingSeconds;
+    case RecordField::repeatCount: return repeatCount;
+    case RecordField::outputs: return outputs;
     }
     return 0;
 }
@@ -68,22 +68,22 @@ void storeFields(const ProgramFields &f, unsigned char *r)
 ValueRange allowedRange(RecordField f, const ProgramFields &p, int slot)
 {
     switch (f) {
-    case RecordField::SlotNumber: {
+    case RecordField::slotNumber: {
         const unsigned s = slot > 0 ? unsigned(slot) : 0;
         return {s, s};
     }
-    case RecordField::OnDay: return valid::onDay;
-    case RecordField::OnHour:
-    case RecordField::OffHour: return valid::hour;
-    case RecordField::OnMinute:
-    case RecordField::OffMinute: return valid::minute;
-    case RecordField::OffDay: return p.onDay == valid::everyDay ? valid::everyDayOffDay : valid::offDay;
-    case RecordField::RepeatType: return valid::repeatType;
-    case RecordField::TimingSeconds: return p.momentsEqual() ? valid::timing : valid::noTiming;
-    case RecordField::RepeatCount:
+    case RecordField::onDay: return valid::onDay;
+    case RecordField::onHour:
+    case RecordField::offHour: return valid::hour;
+    case RecordField::onMinute:
+    case RecordField::offMinute: return valid::minute;
+    case RecordField::offDay: return p.onDay == valid::everyDay ? valid::everyDayOffDay : valid::offDay;
+    case RecordField::repeatType: return valid::repeatType;
+    case RecordField::timingSeconds: return p.momentsEqual() ? valid::timing : valid::noTiming;
+    case RecordField::repeatCount:
         // An unknown repeat type is its own fault; its count is not judged.
         return p.repeatType < 3 ? valid::repeatCount[p.repeatType] : ValueRange{0, ~0u};
-    case RecordField::Outputs: return valid::outputs;
+    case RecordField::outputs: return valid::outputs;
     }
     return {0, 0};
 }
@@ -92,7 +92,7 @@ std::vector<RangeFault> rangeFaults(const ProgramFields &p, int slot)
 {
     std::vector<RangeFault> faults;
     for (RecordField f : fieldOrder) {
-        if (p.onDay == valid::emptyDay && f != RecordField::SlotNumber && f != RecordField::OnDay)
+        if (p.onDay == valid::emptyDay && f != RecordField::slotNumber && f != RecordField::onDay)
             break;
         const ValueRange allowed = allowedRange(f, p, slot);
         const unsigned v = p.value(f);
@@ -109,9 +109,9 @@ std::vector<RangeFault> rangeFaults(const unsigned char *record, int slot)
 
 void derivedControllerBytes(const unsigned char *record, unsigned char out[8])
 {
-    unsigned char copy[rekordhossz];
-    std::memcpy(copy, record, rekordhossz);
-    vezerlo_adatok(copy);
+    unsigned char copy[recordLength];
+    std::memcpy(copy, record, recordLength);
+    deriveControllerBytes(copy);
     copy[rec::sstatus] = static_cast<unsigned char>(copy[rec::sstatus] | (record[rec::sstatus] & STATUS_RUN));
     copy[rec::scrc] = 0;
     copy[rec::scrc] = crc_keszit(copy);

@@ -16,19 +16,19 @@ using namespace rec;
 
 namespace {
 
-struct Ido {
-    int ora = 0, perc = 0;
-    bool van_ora = false, van_perc = false;
+struct FieldTime {
+    int hour = 0, minute = 0;
+    bool hasHour = false, hasMinute = false;
 };
 
 // One number as %d reads it: blanks skipped, a sign, at least one digit. The
 // fields hold at most six characters, so no number can overflow.
-bool szam(const char *&p, int &v)
+bool readNumber(const char *&p, int &v)
 {
     const char *q = p;
     while (std::isspace(static_cast<unsigned char>(*q)))
         ++q;
-    const bool negativ = *q == '-';
+    const bool negative = *q == '-';
     if (*q == '-' || *q == '+')
         ++q;
     if (!std::isdigit(static_cast<unsigned char>(*q)))
@@ -36,7 +36,7 @@ bool szam(const char *&p, int &v)
     v = 0;
     while (std::isdigit(static_cast<unsigned char>(*q)))
         v = v * 10 + (*q++ - '0');
-    if (negativ)
+    if (negative)
         v = -v;
     p = q;
     return true;
@@ -44,53 +44,53 @@ bool szam(const char *&p, int &v)
 
 // "hour:minute" as "%d:%d" reads it, text after it ignored; a number the
 // text does not hold is missing, the minute also when the hour is.
-Ido beolvas(TInputLine *mezo)
+FieldTime readTime(TInputLine *field)
 {
-    char szoveg[16] = {};
-    mezo->getData(szoveg);
-    Ido t;
-    const char *p = szoveg;
-    t.van_ora = szam(p, t.ora);
-    while (!t.van_ora && *p && *p != ':')
+    char text[16] = {};
+    field->getData(text);
+    FieldTime t;
+    const char *p = text;
+    t.hasHour = readNumber(p, t.hour);
+    while (!t.hasHour && *p && *p != ':')
         ++p;   // no hour: the minutes may still follow the colon
     if (*p == ':') {
         ++p;
-        t.van_perc = szam(p, t.perc);
+        t.hasMinute = readNumber(p, t.minute);
     }
     return t;
 }
 
 // A missing number is as wrong as one out of range.
-bool rossz_ora(const Ido &t)
+bool badHour(const FieldTime &t)
 {
-    return !t.van_ora || t.ora < 0 || t.ora > 23;
+    return !t.hasHour || t.hour < 0 || t.hour > 23;
 }
 
-bool rossz_perc(const Ido &t)
+bool badMinute(const FieldTime &t)
 {
-    return !t.van_perc || t.perc < 0 || t.perc > 59;
+    return !t.hasMinute || t.minute < 0 || t.minute > 59;
 }
 
-void ido_szovege(TInputLine *mezo, int ora, int perc)
+void showTime(TInputLine *field, int hour, int minute)
 {
     char buf[8] = "       ";
-    std::snprintf(buf, sizeof buf, "%2d:%02d", ora & 0xFF, perc & 0xFF);
-    mezo->setData(buf);
+    std::snprintf(buf, sizeof buf, "%2d:%02d", hour & 0xFF, minute & 0xFF);
+    field->setData(buf);
 }
 
 } // namespace
 
 void TEditDialog::orakezel()
 {
-    const Ido be = beolvas(beido);
-    const Ido ki = beolvas(kiido);
-    int hiba = 0;
-    if (rossz_ora(be) || rossz_ora(ki))
-        hiba = 1;
-    if (rossz_perc(be) || rossz_perc(ki))
-        hiba = 2;   // one message per check: the minute's wins
-    if (hiba) {
-        messageBox(errortext[hiba - 1], mfError | mfOKButton);
+    const FieldTime on = readTime(beido);
+    const FieldTime off = readTime(kiido);
+    int fault = 0;
+    if (badHour(on) || badHour(off))
+        fault = 1;
+    if (badMinute(on) || badMinute(off))
+        fault = 2;   // one message per check: the minute's wins
+    if (fault) {
+        messageBox(errortext[fault - 1], mfError | mfOKButton);
         adatbe = 0;
         return;
     }
@@ -98,20 +98,20 @@ void TEditDialog::orakezel()
 
     unsigned char *r = EditData;
     if (current == kiido) {
-        r[sbeora] = static_cast<unsigned char>(be.ora);
-        r[sbeperc] = static_cast<unsigned char>(be.perc);
-        r[skiora] = static_cast<unsigned char>(ki.ora);
-        r[skiperc] = static_cast<unsigned char>(ki.perc);
+        r[sbeora] = static_cast<unsigned char>(on.hour);
+        r[sbeperc] = static_cast<unsigned char>(on.minute);
+        r[skiora] = static_cast<unsigned char>(off.hour);
+        r[skiperc] = static_cast<unsigned char>(off.minute);
     } else {
-        int kiora = ki.ora, kiperc = ki.perc;
+        int offHour = off.hour, offMinute = off.minute;
         if (first_start == 1) {
-            r[sbeora] = r[skiora] = static_cast<unsigned char>(be.ora);
-            r[sbeperc] = r[skiperc] = static_cast<unsigned char>(be.perc);
-            kiora = be.ora;
-            kiperc = be.perc;
+            r[sbeora] = r[skiora] = static_cast<unsigned char>(on.hour);
+            r[sbeperc] = r[skiperc] = static_cast<unsigned char>(on.minute);
+            offHour = on.hour;
+            offMinute = on.minute;
             first_start = 0;
         }
-        ido_szovege(kiido, kiora, kiperc);
+        showTime(kiido, offHour, offMinute);
     }
 
     if (r[sbenap] == r[skinap] && r[sbeora] == r[skiora] && r[sbeperc] == r[skiperc])
@@ -122,26 +122,26 @@ void TEditDialog::orakezel()
 
 int TEditDialog::idozites()
 {
-    char szoveg[16] = {};
-    idozit->getData(szoveg);
-    const char *p = szoveg;
-    int mp = 0;
-    if (!szam(p, mp) || mp < 1 || mp > 59) {
+    char text[16] = {};
+    idozit->getData(text);
+    const char *p = text;
+    int seconds = 0;
+    if (!readNumber(p, seconds) || seconds < 1 || seconds > 59) {
         messageBox(errortext[3], mfError | mfOKButton);
         return 2;
     }
-    EditData[sismet] = static_cast<unsigned char>((EditData[sismet] & 3) + mp * 4);
+    EditData[sismet] = static_cast<unsigned char>((EditData[sismet] & 3) + seconds * 4);
     return 0;
 }
 
 int TEditDialog::proghossz()
 {
     const unsigned char *r = EditData;
-    const bool nem_korabban = r[sbeora] < r[skiora] || (r[sbeora] == r[skiora] && r[sbeperc] <= r[skiperc]);
-    if (r[skinap] == r[sbenap] && nem_korabban)
+    const bool notEarlier = r[sbeora] < r[skiora] || (r[sbeora] == r[skiora] && r[sbeperc] <= r[skiperc]);
+    if (r[skinap] == r[sbenap] && notEarlier)
         return 1;
-    const int masnap = r[sbenap] == 6 ? 0 : r[sbenap] + 1;
-    if (r[skinap] == masnap && !nem_korabban)
+    const int nextDay = r[sbenap] == 6 ? 0 : r[sbenap] + 1;
+    if (r[skinap] == nextDay && !notEarlier)
         return 1;
     return 0;
 }

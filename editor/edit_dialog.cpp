@@ -22,14 +22,14 @@ using namespace rec;
 namespace {
 
 // The repeat count's caption for the record as it stands.
-const char *szamfelirat(const unsigned char *r)
+const char *countCaption(const unsigned char *r)
 {
-    const int tipus = r[sismet] & 3;
-    if (tipus == 0)
+    const int type = r[sismet] & 3;
+    if (type == 0)
         return ismnum[0];
-    if (tipus == 2 && r[sismetno] == 4)
+    if (type == 2 && r[sismetno] == 4)
         return ismnum[7];
-    return ismnum_szoveg(r[sismetno]);
+    return repeatCountCaption(r[sismetno]);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ const char *szamfelirat(const unsigned char *r)
 TEditDialog::TEditDialog(const TRect &bounds, const char *aTitle)
     : TWindowInit(&TDialog::initFrame), TDialog(bounds, aTitle)
 {
-    std::memcpy(UndoData, EditData, rekordhossz);
+    std::memcpy(UndoData, EditData, recordLength);
 }
 
 TEditDialog::~TEditDialog()
@@ -48,10 +48,10 @@ TPalette &TEditDialog::getPalette() const
 {
     // The gray dialog's, but the active frame and the static texts take the
     // menu's black on gray, the label shortcuts its red.
-    static TPalette paletta("\x20\x02\x22\x23\x24\x02\x26\x27\x04\x29\x2A\x2B\x2C\x2D\x2E\x2F"
+    static TPalette palette("\x20\x02\x22\x23\x24\x02\x26\x27\x04\x29\x2A\x2B\x2C\x2D\x2E\x2F"
                             "\x30\x31\x32\x33\x34\x35\x36\x37\x38\x39\x3A\x3B\x3C\x3D\x3E\x3F",
                             32);
-    return paletta;
+    return palette;
 }
 
 void TEditDialog::fr(TButton *b, const char *text)
@@ -110,10 +110,10 @@ void TEditDialog::handleEvent(TEvent &event)
         return;
     switch (event.message.command) {
     case cmBenap:
-        bekapcsolasi_nap();
+        stepOnDay();
         break;
     case cmKinap:
-        kikapcsolasi_nap();
+        stepOffDay();
         break;
     case cmIsmet:
         if (EditData[sbenap] == 7 || EditData[sbenap] == 8)
@@ -122,20 +122,20 @@ void TEditDialog::handleEvent(TEvent &event)
             ismetfr();
         break;
     case cmIsmetNo:
-        ismetles_szama();
+        stepRepeatCount();
         break;
     case cmKapcs1:
-        kapcsolo(kapcs1, 0);
+        toggleOutput(kapcs1, 0);
         break;
     case cmKapcs2:
-        kapcsolo(kapcs2, 1);
+        toggleOutput(kapcs2, 1);
         break;
     case cmKapcs3:
-        kapcsolo(kapcs3, 2);
+        toggleOutput(kapcs3, 2);
         break;
     case cmEditOrig:
-        std::memcpy(EditData, UndoData, rekordhossz);
-        fr(benap, nap_szoveg(EditData[sbenap]));
+        std::memcpy(EditData, UndoData, recordLength);
+        fr(benap, dayCaption(EditData[sbenap]));
         gombfr();
         break;
     case cmEditOk:
@@ -149,7 +149,7 @@ void TEditDialog::handleEvent(TEvent &event)
     clearEvent(event);
 }
 
-void TEditDialog::bekapcsolasi_nap()
+void TEditDialog::stepOnDay()
 {
     unsigned char *r = EditData;
     first_start = 1;
@@ -162,20 +162,20 @@ void TEditDialog::bekapcsolasi_nap()
         // Both times become the current minute of the new day.
         r[skinap] = r[sbenap];
         fr(kinap, nap[r[skinap]]);
-        const dos::time most = dos::now().t;
+        const dos::time timeNow = dos::now().t;
         char buf[8] = "       ";
-        std::snprintf(buf, sizeof buf, "%2x:%02x", unsigned(bcd(most.ti_hour) & 0xFF),
-                      unsigned(bcd(most.ti_min) & 0xFF));
+        std::snprintf(buf, sizeof buf, "%2x:%02x", unsigned(bcd(timeNow.ti_hour) & 0xFF),
+                      unsigned(bcd(timeNow.ti_min) & 0xFF));
         beido->setData(buf);
         orakezel();
         gombfr();
     } else {
         idozites_rejtes();
-        ures_feliratok();
+        showEmptySlot();
     }
 }
 
-void TEditDialog::ures_feliratok()
+void TEditDialog::showEmptySlot()
 {
     beido->options &= ~ofSelectable;
     kiido->options &= ~ofSelectable;
@@ -188,7 +188,7 @@ void TEditDialog::ures_feliratok()
     fr(kapcs3, beki[2]);
 }
 
-void TEditDialog::kikapcsolasi_nap()
+void TEditDialog::stepOffDay()
 {
     unsigned char *r = EditData;
     if (r[sbenap] == 7 || r[sbenap] == 8)
@@ -198,7 +198,7 @@ void TEditDialog::kikapcsolasi_nap()
     orakezel();
 }
 
-void TEditDialog::ismetles_szama()
+void TEditDialog::stepRepeatCount()
 {
     unsigned char *r = EditData;
     if (r[sbenap] == 7 || r[sbenap] == 8)
@@ -212,17 +212,17 @@ void TEditDialog::ismetles_szama()
     case 1:
         if (r[sismetno] > 6)
             r[sismetno] = 1;
-        fr(ismetszam, ismnum_szoveg(r[sismetno]));
+        fr(ismetszam, repeatCountCaption(r[sismetno]));
         break;
     case 2:
         if (r[sismetno] > 4)
             r[sismetno] = 1;
-        fr(ismetszam, r[sismetno] == 4 ? ismnum[7] : ismnum_szoveg(r[sismetno]));
+        fr(ismetszam, r[sismetno] == 4 ? ismnum[7] : repeatCountCaption(r[sismetno]));
         break;
     }
 }
 
-void TEditDialog::kapcsolo(TButton *b, int bit)
+void TEditDialog::toggleOutput(TButton *b, int bit)
 {
     unsigned char *r = EditData;
     if (r[sbenap] == 8)
@@ -236,12 +236,12 @@ void TEditDialog::gombfr()
     const unsigned char *r = EditData;
     if (r[sbenap] == 8) {
         fr(benap, nap[8]);
-        ures_feliratok();
+        showEmptySlot();
         return;
     }
-    fr(kinap, nap_szoveg(r[skinap]));
+    fr(kinap, dayCaption(r[skinap]));
     fr(ismettip, ismetles[r[sismet] & 3]);
-    fr(ismetszam, szamfelirat(r));
+    fr(ismetszam, countCaption(r));
     if (r[sbenap] == 7)
         ismetles_rejtes();
     else
@@ -256,25 +256,25 @@ void TEditDialog::gombfr()
 void TEditDialog::ismetfr()
 {
     unsigned char *r = EditData;
-    int tipus = r[sismet] & 3;
-    const int idozites_bitjei = r[sismet] & ~3;
+    int type = r[sismet] & 3;
+    const int timingBits = r[sismet] & ~3;
     if (proghossz()) {
-        tipus = tipus >= 2 ? 0 : tipus + 1;
+        type = type >= 2 ? 0 : type + 1;
         r[sismetno] = 1;
-        fr(ismetszam, tipus == 0 ? ismnum[0] : ismnum[1]);
-    } else if (tipus == 0) {
+        fr(ismetszam, type == 0 ? ismnum[0] : ismnum[1]);
+    } else if (type == 0) {
         // Daily repetition is not offered for a program longer than a day.
-        tipus = 2;
+        type = 2;
         r[sismetno] = 1;
         fr(ismetszam, ismnum[1]);
-    } else if (tipus == 2) {
-        tipus = 0;
+    } else if (type == 2) {
+        type = 0;
         r[sismetno] = 1;
         fr(ismetszam, ismnum[0]);
     } else {
-        tipus = 2;
+        type = 2;
     }
-    r[sismet] = static_cast<unsigned char>(idozites_bitjei + tipus);
-    fr(ismettip, ismetles[tipus]);
+    r[sismet] = static_cast<unsigned char>(timingBits + type);
+    fr(ismettip, ismetles[type]);
     ismetles_elore();
 }

@@ -25,37 +25,37 @@ namespace {
 
 // A text printed into 8 blanks; its first 7 bytes go to the data record.
 template <class... A>
-void szoveg_be(int eltolas, const char *formatum, A... args)
+void putText(int offset, const char *fmt, A... args)
 {
     char buf[9] = "        ";
-    std::snprintf(buf, 8, formatum, args...);
-    std::memcpy(DataPuffer + eltolas, buf, 7);
+    std::snprintf(buf, 8, fmt, args...);
+    std::memcpy(DataPuffer + offset, buf, 7);
 }
 
 // n copies of one line character, for the dividers.
-struct Vonal {
-    char szoveg[64];
-    Vonal(char c, int n)
+struct Divider {
+    char text[64];
+    Divider(char c, int n)
     {
-        std::memset(szoveg, c, size_t(n));
-        szoveg[n] = '\0';
+        std::memset(text, c, size_t(n));
+        text[n] = '\0';
     }
 };
 
-template <class V> V *be(TEditDialog *d, V *v)
+template <class V> V *insertView(TEditDialog *d, V *v)
 {
     d->insert(v);
     return v;
 }
 
-template <class V> V *rejtve(TEditDialog *d, V *v)
+template <class V> V *insertHidden(TEditDialog *d, V *v)
 {
     v->hide();
     d->insert(v);
     return v;
 }
 
-void hivatkozasok_torlese()
+void forgetControls()
 {
     benap = kinap = ismettip = ismetszam = kapcs1 = kapcs2 = kapcs3 = nullptr;
     editok = editorig = editcancel = nullptr;
@@ -72,56 +72,56 @@ bool editRecord()
     unsigned char *r = EditData;
 
     std::memset(DataPuffer, ' ', 21);
-    szoveg_be(14, "% d", int(r[stimer]));
-    szoveg_be(0, "%2d:%02d", int(r[sbeora]), int(r[sbeperc]));
-    szoveg_be(7, "%2d:%02d", int(r[skiora]), int(r[skiperc]));
+    putText(14, "% d", int(r[stimer]));
+    putText(0, "%2d:%02d", int(r[sbeora]), int(r[sbeperc]));
+    putText(7, "%2d:%02d", int(r[skiora]), int(r[skiperc]));
 
     TEditDialog *d = new TEditDialog(TRect(0, 0, 61, 21), "Szerkesztés"_cp);
     d->options |= ofCentered;
     d->flags = 0;
 
-    be(d, new TStaticText(TRect(30, 1, 31, 7), Vonal('\xB3', 7).szoveg));
-    be(d, new TStaticText(TRect(1, 1, 59, 2), "────────┤Bekapcsolás├────────┬───────┤Kikapcsolás├─────────"_cp));
-    Vonal alsoVonal('\xC4', 59);
-    alsoVonal.szoveg[29] = '\xC1';
-    be(d, new TStaticText(TRect(1, 7, 60, 8), alsoVonal.szoveg));
-    be(d, new TStaticText(TRect(1, 9, 60, 12), Vonal('\xC4', 59).szoveg));
-    be(d, new TStaticText(TRect(1, 13, 60, 14), Vonal('\xC4', 59).szoveg));
-    be(d, new TStaticText(TRect(1, 17, 60, 18), Vonal('\xC4', 59).szoveg));
+    insertView(d, new TStaticText(TRect(30, 1, 31, 7), Divider('\xB3', 7).text));
+    insertView(d, new TStaticText(TRect(1, 1, 59, 2), "────────┤Bekapcsolás├────────┬───────┤Kikapcsolás├─────────"_cp));
+    Divider lowerDivider('\xC4', 59);
+    lowerDivider.text[29] = '\xC1';
+    insertView(d, new TStaticText(TRect(1, 7, 60, 8), lowerDivider.text));
+    insertView(d, new TStaticText(TRect(1, 9, 60, 12), Divider('\xC4', 59).text));
+    insertView(d, new TStaticText(TRect(1, 13, 60, 14), Divider('\xC4', 59).text));
+    insertView(d, new TStaticText(TRect(1, 17, 60, 18), Divider('\xC4', 59).text));
 
-    benap = be(d, new TButton(TRect(7, 3, 21, 5), nap_szoveg(r[sbenap]), cmBenap, bfNormal));
-    be(d, new TLabel(TRect(2, 2, 20, 3), "~B~ekapcsolási nap:"_cp, benap));
-    beido = be(d, new TInputLine(TRect(11, 6, 19, 7), 7));
+    benap = insertView(d, new TButton(TRect(7, 3, 21, 5), dayCaption(r[sbenap]), cmBenap, bfNormal));
+    insertView(d, new TLabel(TRect(2, 2, 20, 3), "~B~ekapcsolási nap:"_cp, benap));
+    beido = insertView(d, new TInputLine(TRect(11, 6, 19, 7), 7));
     beido->blockCursor();
-    be(d, new TLabel(TRect(2, 5, 20, 6), "Bekapcsolási idô:"_cp, beido));
-    kinap = be(d, new TButton(TRect(38, 3, 52, 5), nap_szoveg(r[skinap]), cmKinap, bfNormal));
-    be(d, new TLabel(TRect(33, 2, 51, 3), "~K~ikapcsolási nap:"_cp, kinap));
-    kiido = be(d, new TInputLine(TRect(41, 6, 49, 7), 7));
+    insertView(d, new TLabel(TRect(2, 5, 20, 6), "Bekapcsolási idô:"_cp, beido));
+    kinap = insertView(d, new TButton(TRect(38, 3, 52, 5), dayCaption(r[skinap]), cmKinap, bfNormal));
+    insertView(d, new TLabel(TRect(33, 2, 51, 3), "~K~ikapcsolási nap:"_cp, kinap));
+    kiido = insertView(d, new TInputLine(TRect(41, 6, 49, 7), 7));
     kiido->blockCursor();
-    be(d, new TLabel(TRect(33, 5, 51, 6), "Kikapcsolási idô:"_cp, kiido));
+    insertView(d, new TLabel(TRect(33, 5, 51, 6), "Kikapcsolási idô:"_cp, kiido));
 
     idozit = new TInputLine(TRect(30, 8, 35, 9), 4);
     idozit->blockCursor();
     idozit->options = ofFirstClick;
-    rejtve(d, idozit);
-    ltext1 = rejtve(d, new TLabel(TRect(19, 8, 29, 9), "Idôzítés:"_cp, idozit));
-    stext1 = rejtve(d, new TStaticText(TRect(35, 8, 48, 9), " mp-ig"));
-    stext2 = rejtve(d, new TStaticText(TRect(1, 10, 60, 11), "\x03" "Ismétlés"_cp));
-    ismettip = rejtve(d, new TButton(TRect(9, 11, 22, 13), ismetles[r[sismet] & 3], cmIsmet, bfNormal));
-    ltext2 = rejtve(d, new TLabel(TRect(1, 11, 9, 12), "~T~ipusa:", ismettip));
-    ismetszam = rejtve(d, new TButton(TRect(39, 11, 51, 13), ismnum_szoveg(r[sismetno]), cmIsmetNo, bfNormal));
-    ltext3 = rejtve(d, new TLabel(TRect(32, 11, 39, 12), "~S~záma:"_cp, ismetszam));
+    insertHidden(d, idozit);
+    ltext1 = insertHidden(d, new TLabel(TRect(19, 8, 29, 9), "Idôzítés:"_cp, idozit));
+    stext1 = insertHidden(d, new TStaticText(TRect(35, 8, 48, 9), " mp-ig"));
+    stext2 = insertHidden(d, new TStaticText(TRect(1, 10, 60, 11), "\x03" "Ismétlés"_cp));
+    ismettip = insertHidden(d, new TButton(TRect(9, 11, 22, 13), ismetles[r[sismet] & 3], cmIsmet, bfNormal));
+    ltext2 = insertHidden(d, new TLabel(TRect(1, 11, 9, 12), "~T~ipusa:", ismettip));
+    ismetszam = insertHidden(d, new TButton(TRect(39, 11, 51, 13), repeatCountCaption(r[sismetno]), cmIsmetNo, bfNormal));
+    ltext3 = insertHidden(d, new TLabel(TRect(32, 11, 39, 12), "~S~záma:"_cp, ismetszam));
 
-    be(d, new TStaticText(TRect(1, 14, 60, 15), "\x03" "Program kapcsolók"_cp));
-    kapcs1 = be(d, new TButton(TRect(14, 15, 20, 17), beki[r[skapcs] & 1], cmKapcs1, bfNormal));
-    be(d, new TLabel(TRect(2, 15, 15, 16), "~1~. Kapcsoló:"_cp, kapcs1));
-    kapcs2 = be(d, new TButton(TRect(34, 15, 40, 17), beki[(r[skapcs] >> 1) & 1], cmKapcs2, bfNormal));
-    be(d, new TLabel(TRect(22, 15, 35, 16), "~2~. Kapcsoló:"_cp, kapcs2));
-    kapcs3 = be(d, new TButton(TRect(54, 15, 60, 17), beki[(r[skapcs] >> 2) & 1], cmKapcs3, bfNormal));
-    be(d, new TLabel(TRect(42, 15, 55, 16), "~3~. Kapcsoló:"_cp, kapcs3));
-    editok = be(d, new TButton(TRect(3, 18, 17, 20), "~R~endben", cmEditOk, bfNormal));
-    editorig = be(d, new TButton(TRect(23, 18, 37, 20), "~E~redeti", cmEditOrig, bfNormal));
-    editcancel = be(d, new TButton(TRect(43, 18, 57, 20), "~V~issza", cmEditCancel, bfNormal));
+    insertView(d, new TStaticText(TRect(1, 14, 60, 15), "\x03" "Program kapcsolók"_cp));
+    kapcs1 = insertView(d, new TButton(TRect(14, 15, 20, 17), beki[r[skapcs] & 1], cmKapcs1, bfNormal));
+    insertView(d, new TLabel(TRect(2, 15, 15, 16), "~1~. Kapcsoló:"_cp, kapcs1));
+    kapcs2 = insertView(d, new TButton(TRect(34, 15, 40, 17), beki[(r[skapcs] >> 1) & 1], cmKapcs2, bfNormal));
+    insertView(d, new TLabel(TRect(22, 15, 35, 16), "~2~. Kapcsoló:"_cp, kapcs2));
+    kapcs3 = insertView(d, new TButton(TRect(54, 15, 60, 17), beki[(r[skapcs] >> 2) & 1], cmKapcs3, bfNormal));
+    insertView(d, new TLabel(TRect(42, 15, 55, 16), "~3~. Kapcsoló:"_cp, kapcs3));
+    editok = insertView(d, new TButton(TRect(3, 18, 17, 20), "~R~endben", cmEditOk, bfNormal));
+    editorig = insertView(d, new TButton(TRect(23, 18, 37, 20), "~E~redeti", cmEditOrig, bfNormal));
+    editcancel = insertView(d, new TButton(TRect(43, 18, 57, 20), "~V~issza", cmEditCancel, bfNormal));
 
     d->selectNext(False);
     d->setData(DataPuffer);
@@ -132,13 +132,13 @@ bool editRecord()
     first_start = r[sbenap] == 8 ? 1 : 0;
     d->orakezel();
 
-    const int tipus = r[sismet] & 3;
-    if (tipus == 2 && r[sismetno] == 4)
+    const int type = r[sismet] & 3;
+    if (type == 2 && r[sismetno] == 4)
         d->fr(ismetszam, ismnum[7]);
     d->ismetles_elore();
     if (r[sbenap] == 7)
         d->ismetles_rejtes();
-    if (tipus == 0)
+    if (type == 0)
         d->fr(ismetszam, ismetles[3]);
     if (r[sbenap] == 8) {
         beido->options &= ~ofSelectable;
@@ -154,8 +154,8 @@ bool editRecord()
 
     const bool confirmed = TProgram::deskTop->execView(d) == cmEditOk;
     if (confirmed)
-        vezerlo_adatok(EditData);
+        deriveControllerBytes(EditData);
     TObject::destroy(d);
-    hivatkozasok_torlese();
+    forgetControls();
     return confirmed;
 }

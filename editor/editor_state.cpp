@@ -5,15 +5,15 @@
 namespace {
 
 // Taken once with the program and never released; static, so nothing can fail.
-unsigned char editPuffer[rekordhossz];
-unsigned char undoPuffer[rekordhossz];
-unsigned char dataPuffer[21];
+unsigned char editBuffer[recordLength];
+unsigned char undoBuffer[recordLength];
+unsigned char dataBuffer[21];
 
 } // namespace
 
-constinit unsigned char *EditData = editPuffer;
-constinit unsigned char *UndoData = undoPuffer;
-constinit unsigned char *DataPuffer = dataPuffer;
+constinit unsigned char *EditData = editBuffer;
+constinit unsigned char *UndoData = undoBuffer;
+constinit unsigned char *DataPuffer = dataBuffer;
 
 TButton *benap = nullptr, *kinap = nullptr;
 TInputLine *beido = nullptr, *kiido = nullptr;

@@ -27,16 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!in.ok())
         return 0;
 
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         FUZZ_CHECK(in.records[j][rec::sno] == j + 1);
         FUZZ_CHECK(crc_vizsgal(in.records[j]));
     }
     for (const Finding &f : checkSchedule(in.records))
-        FUZZ_CHECK(f.kind != FindingKind::OutOfRange && f.kind != FindingKind::ControllerMismatch);
+        FUZZ_CHECK(f.kind != FindingKind::outOfRange && f.kind != FindingKind::controllerMismatch);
 
-    std::string again = csv_fejlec();
-    for (int j = 0; j < programszam; ++j)
-        again += csv_sor(j + 1, in.records[j]);
+    std::string again = csvHeader();
+    for (int j = 0; j < programCount; ++j)
+        again += csvRow(j + 1, in.records[j]);
     const CsvImport back = csvImport(again);
     FUZZ_CHECK(back.ok());
     FUZZ_CHECK(std::memcmp(back.records, in.records, sizeof in.records) == 0);

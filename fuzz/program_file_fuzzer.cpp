@@ -47,40 +47,40 @@ bool twoDigitTimes(const unsigned char *r)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::string name = memoryFile(data, size);
-    unsigned char slots[programszam][rekordhossz];
+    unsigned char slots[programCount][recordLength];
     std::memset(slots, 0xA5, sizeof slots);
-    bool accepted[programszam];
-    int damaged = adatfile_betoltes(name.c_str(), slots, accepted);
-    FUZZ_CHECK(damaged >= 0 && damaged <= programszam);
+    bool accepted[programCount];
+    int damaged = loadProgramFile(name.c_str(), slots, accepted);
+    FUZZ_CHECK(damaged >= 0 && damaged <= programCount);
     int taken = 0;
-    for (int j = 0; j < programszam; ++j) {
+    for (int j = 0; j < programCount; ++j) {
         if (accepted[j]) {
             ++taken;
             FUZZ_CHECK(crc_vizsgal(slots[j]));
         } else {
-            for (int b = 0; b < rekordhossz; ++b)
+            for (int b = 0; b < recordLength; ++b)
                 FUZZ_CHECK(slots[j][b] == 0xA5);
         }
         for (int n : {1, 20, 80}) {
             char line[80];
-            program_sor(line, n, slots[j]);
+            listLine(line, n, slots[j]);
             FUZZ_CHECK(std::memchr(line, 0, std::size_t(n)) != nullptr);
         }
     }
-    FUZZ_CHECK(taken + damaged == programszam);
+    FUZZ_CHECK(taken + damaged == programCount);
 
     // What was accepted is saved as the program saves it and loads back whole.
-    unsigned char image[adatfile_hossz];
-    adatfile_kep(image, slots);
+    unsigned char image[programFileSize];
+    programFileImage(image, slots);
     name = memoryFile(image, sizeof image);
-    unsigned char again[programszam][rekordhossz];
+    unsigned char again[programCount][recordLength];
     std::memset(again, 0x5A, sizeof again);
-    bool acceptedAgain[programszam];
-    adatfile_betoltes(name.c_str(), again, acceptedAgain);
-    for (int j = 0; j < programszam; ++j)
+    bool acceptedAgain[programCount];
+    loadProgramFile(name.c_str(), again, acceptedAgain);
+    for (int j = 0; j < programCount; ++j)
         if (accepted[j] && twoDigitTimes(slots[j])) {
             FUZZ_CHECK(acceptedAgain[j]);
-            FUZZ_CHECK(std::memcmp(again[j], slots[j], rekordhossz) == 0);
+            FUZZ_CHECK(std::memcmp(again[j], slots[j], recordLength) == 0);
         }
     return 0;
 }

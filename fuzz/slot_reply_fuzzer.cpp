@@ -15,45 +15,45 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 1 + SLOT_VALASZ_HOSSZ + 2)
+    if (size < 1 + slotReplyLength + 2)
         return 0;
-    const int n = 1 + data[0] % programszam;
+    const int n = 1 + data[0] % programCount;
     // Bit i of the two last bytes: result i is no byte, 256 or 257.
-    const unsigned notByte = data[1 + SLOT_VALASZ_HOSSZ], which = data[2 + SLOT_VALASZ_HOSSZ];
-    int reply[SLOT_VALASZ_HOSSZ];
+    const unsigned notByte = data[1 + slotReplyLength], which = data[2 + slotReplyLength];
+    int reply[slotReplyLength];
     bool allBytes = true;
-    for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i) {
+    for (int i = 0; i < slotReplyLength; ++i) {
         reply[i] = data[1 + i];
         if (notByte >> i & 1) {
             reply[i] = 256 + int(which >> i & 1);
             allBytes = false;
         }
     }
-    unsigned char r[rekordhossz];
+    unsigned char r[recordLength];
     std::memset(r, 0xA5, sizeof r);
-    const slot_eredmeny e = slot_rekord(r, n, reply);
+    const SlotResult e = recordFromReply(r, n, reply);
     if (!allBytes)
-        FUZZ_CHECK(e == slot_eredmeny::hibas);
+        FUZZ_CHECK(e == SlotResult::damaged);
     switch (e) {
-    case slot_eredmeny::hibas:
+    case SlotResult::damaged:
         return 0;
-    case slot_eredmeny::rendben:
+    case SlotResult::ok:
         FUZZ_CHECK(crc_vizsgal(r));
         FUZZ_CHECK(r[rec::sno] == n);
-        FUZZ_CHECK(rekord_elfogadhato(r));
-        for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i)
+        FUZZ_CHECK(recordPlausible(r));
+        for (int i = 0; i < slotReplyLength; ++i)
             FUZZ_CHECK(r[rec::sstart + i] == reply[i]);
         break;
-    case slot_eredmeny::ures_lett: {
-        unsigned char empty[rekordhossz];
-        ures_rekord(empty, n);
-        FUZZ_CHECK(std::memcmp(r, empty, rekordhossz) == 0);
+    case SlotResult::emptied: {
+        unsigned char empty[recordLength];
+        emptySlotRecord(empty, n);
+        FUZZ_CHECK(std::memcmp(r, empty, recordLength) == 0);
         FUZZ_CHECK(crc_vizsgal(r));
         break;
     }
     }
     char line[80];
-    program_sor(line, sizeof line, r);
+    listLine(line, sizeof line, r);
     FUZZ_CHECK(std::memchr(line, 0, sizeof line) != nullptr);
     return 0;
 }

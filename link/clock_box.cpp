@@ -14,19 +14,19 @@ constinit const char *const mhonap[12] = {
     "Július"_cp, "Augusztus"_cp, "Szeptember"_cp, "OktĽber"_cp, "November"_cp, "December"_cp,
 };
 
-std::string ora_szoveg(const unsigned char *ido)
+std::string clockBoxText(const unsigned char *reply)
 {
-    using namespace oravalasz;
-    char honap[3];
-    char hetnap[3];
-    std::snprintf(honap, sizeof honap, "%02x", ido[oravalasz::honap]);
-    std::snprintf(hetnap, sizeof hetnap, "%02x", ido[oravalasz::hetnap]);
-    const int hi = honap_index(ido[oravalasz::honap]);
-    const int wi = hetnap_index(ido[oravalasz::hetnap]);
+    using namespace clockbyte;
+    char monthDigits[3];
+    char weekdayDigits[3];
+    std::snprintf(monthDigits, sizeof monthDigits, "%02x", reply[clockbyte::month]);
+    std::snprintf(weekdayDigits, sizeof weekdayDigits, "%02x", reply[clockbyte::weekday]);
+    const int hi = monthIndex(reply[clockbyte::month]);
+    const int wi = weekdayIndex(reply[clockbyte::weekday]);
 
-    char sor[160];
-    std::snprintf(sor, sizeof sor, "\x03%s\n\x03 %02x%02x.%s.%2x %s\n\x03%2x:%02x", "Adatok letöltve"_cp,
-                  ido[szazad], ido[ev], hi >= 0 ? mhonap[hi] : honap, ido[nap], wi >= 0 ? mnap[wi] : hetnap,
-                  ido[ora], ido[perc]);
-    return sor;
+    char text[160];
+    std::snprintf(text, sizeof text, "\x03%s\n\x03 %02x%02x.%s.%2x %s\n\x03%2x:%02x", "Adatok letöltve"_cp,
+                  reply[century], reply[year], hi >= 0 ? mhonap[hi] : monthDigits, reply[day], wi >= 0 ? mnap[wi] : weekdayDigits,
+                  reply[hour], reply[minute]);
+    return text;
 }

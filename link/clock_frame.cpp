@@ -3,16 +3,16 @@
 #include "data/conversions.h"
 #include "data/record.h"
 
-void ora_keret(unsigned char *keret, const ora_adat &t)
+void clockFrame(unsigned char *frame, const ClockTime &t)
 {
-    for (int i = 0; i < rekordhossz; ++i)
-        keret[i] = 0;
-    const int ertekek[7] = {t.perc, t.ora, t.nap, t.honap, t.ev / 100, t.ev % 100, t.hetnap};
+    for (int i = 0; i < recordLength; ++i)
+        frame[i] = 0;
+    const int values[7] = {t.minute, t.hour, t.day, t.month, t.year / 100, t.year % 100, t.weekday};
     unsigned sum = 0;
-    keret[0] = ORA_JEL;
+    frame[0] = clockMark;
     for (int i = 0; i < 7; ++i) {
-        keret[1 + i] = static_cast<unsigned char>(hex(ertekek[i]));
-        sum += keret[1 + i];
+        frame[1 + i] = static_cast<unsigned char>(hex(values[i]));
+        sum += frame[1 + i];
     }
-    keret[8] = static_cast<unsigned char>(sum);
+    frame[8] = static_cast<unsigned char>(sum);
 }

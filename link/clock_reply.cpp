@@ -2,27 +2,27 @@
 
 #include "data/conversions.h"
 
-bool ora_valasz(unsigned char *ido, const int *eredmeny)
+bool readClockReply(unsigned char *reply, const int *results)
 {
     unsigned sum = 0;
-    for (int i = 0; i < ORA_VALASZ_HOSSZ - 1; ++i) {
-        ido[i] = static_cast<unsigned char>(eredmeny[i]);
-        sum += ido[i];
+    for (int i = 0; i < clockReplyLength - 1; ++i) {
+        reply[i] = static_cast<unsigned char>(results[i]);
+        sum += reply[i];
     }
-    const int utolso = eredmeny[ORA_VALASZ_HOSSZ - 1];
-    return utolso >= 0 && utolso <= 0xFF && utolso == int(sum & 0xFF);
+    const int last = results[clockReplyLength - 1];
+    return last >= 0 && last <= 0xFF && last == int(sum & 0xFF);
 }
 
-int honap_index(unsigned char honap)
+int monthIndex(unsigned char month)
 {
     // Only both nibbles decimal: dec would turn 0x0A into 10 as well.
-    if ((honap >> 4) > 9 || (honap & 0x0F) > 9)
+    if ((month >> 4) > 9 || (month & 0x0F) > 9)
         return -1;
-    const int h = dec(int(honap));
+    const int h = dec(int(month));
     return h >= 1 && h <= 12 ? h - 1 : -1;
 }
 
-int hetnap_index(unsigned char hetnap)
+int weekdayIndex(unsigned char weekday)
 {
-    return hetnap <= 6 ? hetnap : -1;
+    return weekday <= 6 ? weekday : -1;
 }

@@ -8,39 +8,39 @@
 
 namespace {
 
-ora_eredmeny sync_eredmeny(int s)
+ClockResult syncResult(int s)
 {
     if (s == COM_USER_BREAK)
-        return ora_eredmeny::megallitva;
-    return ora_eredmeny::idotullepes;
+        return ClockResult::stopped;
+    return ClockResult::timeout;
 }
 
 } // namespace
 
-ora_eredmeny ora_olvasas(unsigned char *puffer)
+ClockResult readControllerClock(unsigned char *buffer)
 {
-    // A line that cannot be used gets no synchronisation: rs_unusable() tells it.
-    if (!rsacquire())
-        return ora_eredmeny::idotullepes;
+    // A line that cannot be used gets no synchronisation: rsUnusable() tells it.
+    if (!rsAcquire())
+        return ClockResult::timeout;
     dos::delay(50);
-    const int s = sync(ORA_OLVAS_SYNC, ORA_OLVAS_VALASZ);
+    const int s = sync(clockReadSync, clockReadAnswer);
     if (s != 0)
-        return sync_eredmeny(s);
-    int eredmeny[ORA_VALASZ_HOSSZ];
-    for (int &e : eredmeny)
+        return syncResult(s);
+    int results[clockReplyLength];
+    for (int &e : results)
         e = rsin();
-    return ora_valasz(puffer, eredmeny) ? ora_eredmeny::rendben : ora_eredmeny::hibas;
+    return readClockReply(buffer, results) ? ClockResult::ok : ClockResult::damaged;
 }
 
-ora_eredmeny ora_beallitas(unsigned char *puffer, const ora_adat &t)
+ClockResult writeControllerClock(unsigned char *buffer, const ClockTime &t)
 {
-    ora_keret(puffer, t);
-    if (!rsacquire())
-        return ora_eredmeny::idotullepes;
-    const int s = sync(KERET_SYNC, KERET_VALASZ);
+    clockFrame(buffer, t);
+    if (!rsAcquire())
+        return ClockResult::timeout;
+    const int s = sync(frameSync, frameAnswer);
     if (s != 0)
-        return sync_eredmeny(s);
-    for (int i = 0; i < rekordhossz; ++i)
-        rsout(puffer[i]);
-    return rsin() == ORA_NYUGTA ? ora_eredmeny::rendben : ora_eredmeny::hibas;
+        return syncResult(s);
+    for (int i = 0; i < recordLength; ++i)
+        rsout(buffer[i]);
+    return rsin() == clockAck ? ClockResult::ok : ClockResult::damaged;
 }

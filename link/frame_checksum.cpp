@@ -4,10 +4,10 @@
 
 using namespace rec;
 
-void crc(unsigned char *keret)
+void crc(unsigned char *frame)
 {
     unsigned sum = 0;
     for (int i = sstart; i < scrc; ++i)
-        sum += keret[i];
-    keret[scrc] = static_cast<unsigned char>(sum);
+        sum += frame[i];
+    frame[scrc] = static_cast<unsigned char>(sum);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/dos_clock.h"
 
-ora_adat pc_ideje()
+ClockTime pcTime()
 {
     const dos::moment m = dos::now();
     return {m.d.da_year, m.d.da_mon, m.d.da_day, m.weekday, m.t.ti_hour, m.t.ti_min};

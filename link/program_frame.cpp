@@ -8,19 +8,19 @@
 
 using namespace rec;
 
-void program_keret(unsigned char *keret, const unsigned char *rekord, int index)
+void programFrame(unsigned char *frame, const unsigned char *record, int index)
 {
-    unsigned char k[rekordhossz];
-    for (int i = 0; i < rekordhossz; ++i)
-        k[i] = rekord[i];
+    unsigned char k[recordLength];
+    for (int i = 0; i < recordLength; ++i)
+        k[i] = record[i];
 
     k[sno] = static_cast<unsigned char>(index);
     if (k[sbenap] == 8)
         k[sbenap] = 0xFF;
     for (int i : {sbeora, sbeperc, skiora, skiperc})
-        k[i] = static_cast<unsigned char>(bcd(rekord[i]));
+        k[i] = static_cast<unsigned char>(bcd(record[i]));
     crc(k);
 
-    for (int i = 0; i < rekordhossz; ++i)
-        keret[i] = k[i];
+    for (int i = 0; i < recordLength; ++i)
+        frame[i] = k[i];
 }

@@ -12,126 +12,126 @@
 
 namespace {
 
-constexpr int kHibasValaszokHatara = 6;   // damaged replies that end a read
-constexpr int kSeepromKiserletek = 6;     // offers of one SEEPROM frame
-constexpr int kSeepromVarakozas = 400;    // 10 ms waits for the write report
+constexpr int maxDamagedReplies = 6;      // damaged replies that end a read
+constexpr int seepromOffers = 6;          // offers of one SEEPROM frame
+constexpr int seepromReportWaits = 400;   // 10 ms waits for the write report
 
-void keret_ki(const unsigned char *keret)
+void sendFrame(const unsigned char *frame)
 {
-    for (int i = 0; i < rekordhossz; ++i)
-        rsout(keret[i]);
+    for (int i = 0; i < recordLength; ++i)
+        rsout(frame[i]);
 }
 
 // The driver closes a device that went away; waiting on it would only
 // run out every time-out of the exchange, and nothing opens it again before
 // the next operation.
-bool vonal_elveszett()
+bool lineLost()
 {
-    return RS_fd < 0;
+    return rsFd < 0;
 }
 
-atvitel_vege sync_vege(int s)
+TransferEnd syncEnd(int s)
 {
     if (s == COM_USER_BREAK)
-        return atvitel_vege::megallitva;
-    return vonal_elveszett() ? atvitel_vege::vonal_elveszett : atvitel_vege::idotullepes;
+        return TransferEnd::stopped;
+    return lineLost() ? TransferEnd::lineLost : TransferEnd::timeout;
 }
 
 } // namespace
 
-int kapcsolat_felvetel()
+int openingSync()
 {
-    // A line that cannot be used gets no synchronisation: rs_unusable() tells it.
-    if (!rsacquire())
+    // A line that cannot be used gets no synchronisation: rsUnusable() tells it.
+    if (!rsAcquire())
         return COM_TIMEOUT;
-    return sync(KAPCSOLAT_SYNC, KAPCSOLAT_VALASZ);
+    return sync(connectSync, connectAnswer);
 }
 
-atvitel_vege programok_kuldese(const unsigned char *tabla, unsigned char *puffer, atvitel_kijelzo &k)
+TransferEnd sendPrograms(const unsigned char *table, unsigned char *buffer, TransferDisplay &display)
 {
-    bool mind_nyugtazva = true;
-    for (int i = 0; i < programszam; ++i) {
-        k.slot(i);
-        program_keret(puffer, tabla + i * rekordhossz, i);
-        const int s = sync(KERET_SYNC, KERET_VALASZ);
+    bool allAcknowledged = true;
+    for (int i = 0; i < programCount; ++i) {
+        display.slot(i);
+        programFrame(buffer, table + i * recordLength, i);
+        const int s = sync(frameSync, frameAnswer);
         if (s != 0)
-            return sync_vege(s);
-        keret_ki(puffer);
-        const bool nyugta = rsin() == PROGRAM_NYUGTA;
+            return syncEnd(s);
+        sendFrame(buffer);
+        const bool acknowledged = rsin() == programAck;
         // Gone while the frame was on its way: the next synchronisation would
         // only try to open it again and hide why it went.
-        if (!nyugta && vonal_elveszett())
-            return atvitel_vege::vonal_elveszett;
-        k.allapot(nyugta ? slot_allapot::ok : slot_allapot::hiba);
-        mind_nyugtazva = mind_nyugtazva && nyugta;
+        if (!acknowledged && lineLost())
+            return TransferEnd::lineLost;
+        display.slotState(acknowledged ? SlotState::ok : SlotState::failed);
+        allAcknowledged = allAcknowledged && acknowledged;
         dos::delay(10);
     }
-    return mind_nyugtazva ? atvitel_vege::kesz : atvitel_vege::nyugta_hianyzott;
+    return allAcknowledged ? TransferEnd::done : TransferEnd::notAcknowledged;
 }
 
-atvitel_vege programok_olvasasa(unsigned char *tabla, unsigned char *puffer, atvitel_kijelzo &k)
+TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDisplay &display)
 {
-    unsigned char olvasott[programszam][rekordhossz];
-    int hibak = 0;
-    for (int n = 1; n <= programszam;) {
-        k.slot(n);
-        k.allapot(slot_allapot::olvasas);
-        rsout(slot_keres(n));
-        int eredmeny[SLOT_VALASZ_HOSSZ];
-        for (int &e : eredmeny) {
+    unsigned char received[programCount][recordLength];
+    int damagedCount = 0;
+    for (int n = 1; n <= programCount;) {
+        display.slot(n);
+        display.slotState(SlotState::reading);
+        rsout(slotRequest(n));
+        int results[slotReplyLength];
+        for (int &e : results) {
             e = rsin();
             if (e == COM_USER_BREAK)
-                return atvitel_vege::megallitva;
-            if (e == COM_TIMEOUT && vonal_elveszett())
-                return atvitel_vege::vonal_elveszett;
+                return TransferEnd::stopped;
+            if (e == COM_TIMEOUT && lineLost())
+                return TransferEnd::lineLost;
         }
-        if (slot_rekord(puffer, n, eredmeny) == slot_eredmeny::hibas) {
-            k.allapot(slot_allapot::hibas);
-            if (++hibak == kHibasValaszokHatara)
-                return atvitel_vege::hibas_valaszok;
+        if (recordFromReply(buffer, n, results) == SlotResult::damaged) {
+            display.slotState(SlotState::damaged);
+            if (++damagedCount == maxDamagedReplies)
+                return TransferEnd::damagedReplies;
             continue;   // the same slot again
         }
-        std::memcpy(olvasott[n - 1], puffer, rekordhossz);
-        k.allapot(slot_allapot::rendben);
+        std::memcpy(received[n - 1], buffer, recordLength);
+        display.slotState(SlotState::taken);
         ++n;
     }
-    std::memcpy(tabla, olvasott, sizeof olvasott);
-    return atvitel_vege::kesz;
+    std::memcpy(table, received, sizeof received);
+    return TransferEnd::done;
 }
 
-atvitel_vege seeprom_iras(unsigned char *puffer, atvitel_kijelzo &k)
+TransferEnd writeSeeprom(unsigned char *buffer, TransferDisplay &display)
 {
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         dos::delay(50);
-        k.slot(i);
-        seeprom_keret(puffer, i);
-        for (int kiserlet = 1;; ++kiserlet) {
-            sync(KERET_SYNC, KERET_VALASZ);   // an unanswered one shows as a missing echo
-            keret_ki(puffer);
+        display.slot(i);
+        seepromFrame(buffer, i);
+        for (int offer = 1;; ++offer) {
+            sync(frameSync, frameAnswer);   // an unanswered one shows as a missing echo
+            sendFrame(buffer);
             dos::delay(20);
             if (rsin() == i)
                 break;
-            if (vonal_elveszett())
-                return atvitel_vege::vonal_elveszett;
-            if (kiserlet == kSeepromKiserletek) {
-                k.allapot(slot_allapot::hibas);
-                return atvitel_vege::seeprom_hiba;
+            if (lineLost())
+                return TransferEnd::lineLost;
+            if (offer == seepromOffers) {
+                display.slotState(SlotState::damaged);
+                return TransferEnd::seepromFailed;
             }
         }
-        k.allapot(slot_allapot::beiras);
-        bool ellenorizve = false;
-        for (int v = 0; v < kSeepromVarakozas && !vonal_elveszett(); ++v) {
+        display.slotState(SlotState::writing);
+        bool verified = false;
+        for (int v = 0; v < seepromReportWaits && !lineLost(); ++v) {
             dos::delay(10);
-            if (rsin() == SEEPROM_BEIRVA) {
-                k.allapot(slot_allapot::ellenorzes);
+            if (rsin() == seepromWritten) {
+                display.slotState(SlotState::checking);
                 dos::delay(20);
-                ellenorizve = rsin() == SEEPROM_ELLENORIZVE;
+                verified = rsin() == seepromVerified;
                 break;
             }
         }
-        if (!ellenorizve)
-            return vonal_elveszett() ? atvitel_vege::vonal_elveszett : atvitel_vege::seeprom_hiba;
-        k.allapot(slot_allapot::kesz);
+        if (!verified)
+            return lineLost() ? TransferEnd::lineLost : TransferEnd::seepromFailed;
+        display.slotState(SlotState::done);
     }
-    return atvitel_vege::kesz;
+    return TransferEnd::done;
 }

@@ -2,20 +2,20 @@
 
 #include "data/record.h"
 
-void seeprom_keret(unsigned char *keret, int k)
+void seepromFrame(unsigned char *frame, int k)
 {
-    for (int i = 0; i < rekordhossz; ++i)
-        keret[i] = 0;
-    const unsigned hely = unsigned(k) * 18 + 10;
-    const unsigned masik = unsigned(k) * 19;
-    keret[0] = SEEPROM_JEL;
-    keret[1] = static_cast<unsigned char>(k);
-    keret[2] = static_cast<unsigned char>(hely >> 8);
-    keret[3] = static_cast<unsigned char>(hely);
-    keret[4] = static_cast<unsigned char>(masik >> 8);
-    keret[5] = static_cast<unsigned char>(masik);
+    for (int i = 0; i < recordLength; ++i)
+        frame[i] = 0;
+    const unsigned address = unsigned(k) * 18 + 10;
+    const unsigned other = unsigned(k) * 19;
+    frame[0] = seepromMark;
+    frame[1] = static_cast<unsigned char>(k);
+    frame[2] = static_cast<unsigned char>(address >> 8);
+    frame[3] = static_cast<unsigned char>(address);
+    frame[4] = static_cast<unsigned char>(other >> 8);
+    frame[5] = static_cast<unsigned char>(other);
     unsigned sum = 0;
     for (int i = 1; i <= 7; ++i)
-        sum += keret[i];
-    keret[8] = static_cast<unsigned char>(sum);
+        sum += frame[i];
+    frame[8] = static_cast<unsigned char>(sum);
 }

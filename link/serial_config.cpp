@@ -54,7 +54,7 @@ void loadSerialConfig()
     port(ConfigData->portIndex);
     setmodem();
     // Programmed now, but held only while an operation uses it.
-    rsrelease();
+    rsRelease();
 }
 
 void applySerialConfig(const TConfigData &c)

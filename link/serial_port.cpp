@@ -26,9 +26,9 @@ short RS_sebes = 3;
 short RS_format = 3;
 short RS_port = 1;
 short count = 0;
-int RS_fd = -1;
-char RS_device[PATH_MAX];
-termios RS_asked;
+int rsFd = -1;
+char rsDevice[PATH_MAX];
+termios rsAsked;
 
 namespace {
 
@@ -150,12 +150,12 @@ void setError(LineFault fault, int err, const char *device)
         findHolder(device);
 }
 
-// RS_device keeps the path: the device last programmed.
+// rsDevice keeps the path: the device last programmed.
 void closeDevice()
 {
-    if (RS_fd >= 0)
-        close(RS_fd);
-    RS_fd = -1;
+    if (rsFd >= 0)
+        close(rsFd);
+    rsFd = -1;
 }
 
 // A device held that can no longer serve: hung up (unplugged, the other end
@@ -163,11 +163,11 @@ void closeDevice()
 // device (an adapter plugged in again, a simulator started anew on a link).
 bool stale()
 {
-    pollfd p{RS_fd, POLLIN | POLLOUT, 0};
+    pollfd p{rsFd, POLLIN | POLLOUT, 0};
     if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
     struct stat held, named;
-    if (fstat(RS_fd, &held) != 0 || stat(RS_device, &named) != 0)
+    if (fstat(rsFd, &held) != 0 || stat(rsDevice, &named) != 0)
         return true;
     return held.st_rdev != named.st_rdev;
 }
@@ -176,7 +176,7 @@ bool stale()
 // pseudo-terminal closed): err 0 is a hang-up.
 void lose(int err)
 {
-    setError(LineFault::lost, err, RS_device);
+    setError(LineFault::lost, err, rsDevice);
     closeDevice();
     failedInUse = true;
 }
@@ -184,7 +184,7 @@ void lose(int err)
 // True, and noted for the operator, when an operation finds no device.
 bool unusable()
 {
-    if (RS_fd >= 0)
+    if (rsFd >= 0)
         return false;
     failedInUse = true;
     return true;
@@ -192,7 +192,7 @@ bool unusable()
 
 bool openDevice(const char *device)
 {
-    if (std::strlen(device) >= sizeof RS_device) {
+    if (std::strlen(device) >= sizeof rsDevice) {
         setError(LineFault::missing, ENAMETOOLONG, device);
         return false;
     }
@@ -222,8 +222,8 @@ bool openDevice(const char *device)
         setError(e == EWOULDBLOCK ? LineFault::busy : LineFault::other, e, device);
         return false;
     }
-    RS_fd = fd;
-    std::snprintf(RS_device, sizeof RS_device, "%s", device);
+    rsFd = fd;
+    std::snprintf(rsDevice, sizeof rsDevice, "%s", device);
     lineFreeNs = 0;
     return true;
 }
@@ -246,8 +246,8 @@ bool accepted(const termios &asked, const termios &got, bool pty)
 bool program()
 {
     termios t;
-    if (tcgetattr(RS_fd, &t) != 0) {
-        setError(LineFault::notSerial, errno, RS_device);
+    if (tcgetattr(rsFd, &t) != 0) {
+        setError(LineFault::notSerial, errno, rsDevice);
         return false;
     }
     const unsigned char lcr = RS_format >= 0 && RS_format < 6 ? formats[RS_format] : defaultLine;
@@ -270,24 +270,24 @@ bool program()
     t.c_cc[VTIME] = 0;
     cfsetispeed(&t, speed_t(baud[speed][1]));
     cfsetospeed(&t, speed_t(baud[speed][1]));
-    RS_asked = t;
+    rsAsked = t;
 
     // The C library may call a setting the kernel changed a failure (the
     // parity on a pseudo-terminal): what the device reports back decides.
-    const int refusal = tcsetattr(RS_fd, TCSANOW, &t) == 0 ? 0 : errno;
+    const int refusal = tcsetattr(rsFd, TCSANOW, &t) == 0 ? 0 : errno;
     termios got;
     struct stat st;
-    const bool pty = fstat(RS_fd, &st) == 0 && isPseudoTerminal(st.st_rdev);
-    if (tcgetattr(RS_fd, &got) != 0 || !accepted(t, got, pty)) {
-        setError(LineFault::refused, refusal, RS_device);
+    const bool pty = fstat(rsFd, &st) == 0 && isPseudoTerminal(st.st_rdev);
+    if (tcgetattr(rsFd, &got) != 0 || !accepted(t, got, pty)) {
+        setError(LineFault::refused, refusal, rsDevice);
         return false;
     }
     // What arrived before is no answer to anything we will send.
-    tcflush(RS_fd, TCIFLUSH);
+    tcflush(rsFd, TCIFLUSH);
     // A pseudo-terminal has no modem lines: nothing to set there.
     int dtr = TIOCM_DTR, rts = TIOCM_RTS;
-    ioctl(RS_fd, TIOCMBIS, &dtr);
-    ioctl(RS_fd, TIOCMBIC, &rts);
+    ioctl(rsFd, TIOCMBIS, &dtr);
+    ioctl(rsFd, TIOCMBIC, &rts);
 
     const int bits = 1 + 8 + ((lcr & lcrParity) ? 1 : 0) + ((lcr & lcrTwoStop) ? 2 : 1);
     byteNs = bits * 1000000000LL / baud[speed][0];
@@ -299,13 +299,13 @@ bool program()
 void drainOutput()
 {
     sleepUntil(lineFreeNs);
-    const long long deadline = nowNs() + RS_SEND_MS * 1000000LL;
+    const long long deadline = nowNs() + rsSendMs * 1000000LL;
     for (;;) {
         int queued = 0;
         unsigned lsr = TIOCSER_TEMT;
-        if (ioctl(RS_fd, TIOCOUTQ, &queued) != 0)
+        if (ioctl(rsFd, TIOCOUTQ, &queued) != 0)
             queued = 0;
-        if (ioctl(RS_fd, TIOCSERGETLSR, &lsr) != 0)
+        if (ioctl(rsFd, TIOCSERGETLSR, &lsr) != 0)
             lsr = TIOCSER_TEMT;   // not a UART the kernel can ask
         if (queued <= 0 && (lsr & TIOCSER_TEMT))
             return;
@@ -321,14 +321,14 @@ void drainOutput()
 int readByte()
 {
     unsigned char c;
-    ssize_t n = read(RS_fd, &c, 1);
+    ssize_t n = read(rsFd, &c, 1);
     if (n == 1)
         return c;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         lose(errno);
         return -1;
     }
-    pollfd p{RS_fd, POLLIN, 0};
+    pollfd p{rsFd, POLLIN, 0};
     if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         lose(0);
     return -1;
@@ -367,9 +367,9 @@ int format(int x)
 void setmodem()
 {
     const char *device = comDevice(RS_port >= 0 && RS_port < comPortCount ? RS_port : defaultPort);
-    if (RS_fd >= 0 && (std::strcmp(device, RS_device) != 0 || stale()))
+    if (rsFd >= 0 && (std::strcmp(device, rsDevice) != 0 || stale()))
         closeDevice();
-    if (RS_fd < 0 && !openDevice(device))
+    if (rsFd < 0 && !openDevice(device))
         return;
     if (!program()) {
         closeDevice();
@@ -384,9 +384,9 @@ int rsout(int c)
     if (unusable())
         return 1;
     const unsigned char b = static_cast<unsigned char>(c);
-    const long long deadline = nowNs() + RS_SEND_MS * 1000000LL;
+    const long long deadline = nowNs() + rsSendMs * 1000000LL;
     for (;;) {
-        ssize_t n = write(RS_fd, &b, 1);
+        ssize_t n = write(rsFd, &b, 1);
         if (n == 1)
             break;
         if (n < 0 && errno == EINTR)
@@ -398,7 +398,7 @@ int rsout(int c)
         const long long left = deadline - nowNs();
         if (left <= 0)
             return 1;
-        pollfd p{RS_fd, POLLOUT, 0};
+        pollfd p{rsFd, POLLOUT, 0};
         if (os::clock().poll(&p, 1, left) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
             lose(0);
             return 1;
@@ -416,18 +416,18 @@ int rsin()
     if (unusable())
         return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
     drainOutput();
-    const long long deadline = nowNs() + RS_RECEIVE_MS * 1000000LL;
-    int waitOn = RS_fd;
+    const long long deadline = nowNs() + rsReceiveMs * 1000000LL;
+    int waitOn = rsFd;
     for (;;) {
         const int c = readByte();
         if (c >= 0)
             return c;
-        if (RS_fd < 0)
+        if (rsFd < 0)
             return COM_TIMEOUT;
         const long long left = deadline - nowNs();
         if (left <= 0)
             return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
-        switch (dos::waitkey_or(waitOn, msCeil(left))) {
+        switch (dos::waitKeyOr(waitOn, msCeil(left))) {
         case dos::Waited::key:
             return COM_USER_BREAK;
         case dos::Waited::device:
@@ -446,15 +446,15 @@ int rsstat()
     if (unusable())
         return 0;
     int n = 0;
-    if (ioctl(RS_fd, FIONREAD, &n) != 0)
+    if (ioctl(rsFd, FIONREAD, &n) != 0)
         return 0;
     return n > 0 ? 1 : 0;
 }
 
 int sync(int sync_byte, int valasz)
 {
-    if (RS_fd >= 0)
-        tcflush(RS_fd, TCIFLUSH);
+    if (rsFd >= 0)
+        tcflush(rsFd, TCIFLUSH);
     rsout(sync_byte);
     // The resend timer runs from this synchronisation's own first byte: a
     // count left by the one before would resend at once, and the second
@@ -467,7 +467,7 @@ int sync(int sync_byte, int valasz)
     // is added up instead: once it and the time-outs come to the length of
     // the 15 receive limits (with the resend before each), the
     // synchronisation has timed out as on a silent line.
-    const long long window = RS_RECEIVE_MS * 1000000LL + byteNs;
+    const long long window = rsReceiveMs * 1000000LL + byteNs;
     const long long limit = syncTimeouts * window;
     long long since = nowNs(), noise = 0;
     int timeouts = 0;
@@ -509,13 +509,13 @@ int sync(int sync_byte, int valasz)
 void breakon()
 {
     if (!unusable())
-        ioctl(RS_fd, TIOCSBRK);
+        ioctl(rsFd, TIOCSBRK);
 }
 
 void breakoff()
 {
     if (!unusable())
-        ioctl(RS_fd, TIOCCBRK);
+        ioctl(rsFd, TIOCCBRK);
 }
 
 void rsbreak()
@@ -526,39 +526,39 @@ void rsbreak()
     sleepUntil(nowNs() + 10 * 1000000LL);
 }
 
-bool rsacquire()
+bool rsAcquire()
 {
-    if (RS_fd >= 0 && stale())
+    if (rsFd >= 0 && stale())
         closeDevice();
-    if (RS_fd < 0)
+    if (rsFd < 0)
         setmodem();
-    if (RS_fd >= 0)
+    if (rsFd >= 0)
         return true;
     failedInUse = true;
     return false;
 }
 
-void rsrelease()
+void rsRelease()
 {
     closeDevice();
 }
 
-void rsclose()
+void rsClose()
 {
     closeDevice();
 }
 
-bool rs_unusable()
+bool rsUnusable()
 {
-    return RS_fd < 0 && lastError.fault != LineFault::none && lastError.fault != LineFault::lost;
+    return rsFd < 0 && lastError.fault != LineFault::none && lastError.fault != LineFault::lost;
 }
 
-const LineError &rs_error()
+const LineError &rsError()
 {
     return lastError;
 }
 
-bool rs_take_failure()
+bool rsTakeFailure()
 {
     const bool f = failedInUse;
     failedInUse = false;

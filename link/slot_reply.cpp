@@ -13,18 +13,18 @@ namespace {
 
 // Day, hour and minute of a start or end minute, as a 16-bit controller
 // computes them: signed, truncating, each result its low 8 bits.
-void nap_ora_perc(unsigned char *hova, const unsigned char *szo)
+void dayHourMinute(unsigned char *to, const unsigned char *word)
 {
-    const int perc = static_cast<std::int16_t>(static_cast<std::uint16_t>(szo[0] << 8 | szo[1]));
-    const int maradek = perc % 1440;
-    hova[0] = static_cast<unsigned char>(perc / 1440);
-    hova[1] = static_cast<unsigned char>(maradek / 60);
-    hova[2] = static_cast<unsigned char>(maradek % 60);
+    const int minutes = static_cast<std::int16_t>(static_cast<std::uint16_t>(word[0] << 8 | word[1]));
+    const int rest = minutes % 1440;
+    to[0] = static_cast<unsigned char>(minutes / 1440);
+    to[1] = static_cast<unsigned char>(rest / 60);
+    to[2] = static_cast<unsigned char>(rest % 60);
 }
 
 } // namespace
 
-void rekord_visszaepit(unsigned char *r)
+void rebuildRecord(unsigned char *r)
 {
     const unsigned status = r[sstatus];
     for (int i = sbenap; i <= skapcs; ++i)
@@ -32,47 +32,47 @@ void rekord_visszaepit(unsigned char *r)
     if (status == 0) {
         r[sbenap] = 8;
     } else {
-        nap_ora_perc(r + sbenap, r + sstart);
-        nap_ora_perc(r + skinap, r + send);
+        dayHourMinute(r + sbenap, r + sstart);
+        dayHourMinute(r + skinap, r + send);
         r[sismetno] = r[sfut] & 0x0F;
         r[skapcs] = static_cast<unsigned char>(r[sfut] >> 4);
         if (status & STATUS_ALLANDO)
             r[sbenap] = r[skinap] = 7;
     }
-    unsigned ismet = 0;
+    unsigned repeat = 0;
     if (status & STATUS_NAPI)
-        ismet += 1;
+        repeat += 1;
     if (status & STATUS_HETI)
-        ismet += 2;
+        repeat += 2;
     if (status & STATUS_IDOZIT)
-        ismet += unsigned(r[stimer]) * 4;
-    r[sismet] = static_cast<unsigned char>(ismet);
+        repeat += unsigned(r[stimer]) * 4;
+    r[sismet] = static_cast<unsigned char>(repeat);
 }
 
-bool rekord_elfogadhato(const unsigned char *r)
+bool recordPlausible(const unsigned char *r)
 {
     return r[sbenap] <= 10 && r[sbeora] <= 24 && r[sbeperc] <= 60 && r[skinap] <= 10
         && r[skiora] <= 24 && r[skiperc] <= 60 && r[sismetno] <= 7;
 }
 
-slot_eredmeny slot_rekord(unsigned char *puffer, int n, const int *eredmeny)
+SlotResult recordFromReply(unsigned char *buffer, int n, const int *results)
 {
     for (int i = 0; i < sstart; ++i)
-        puffer[i] = 0;
-    puffer[sno] = static_cast<unsigned char>(n);
-    bool bajt = true;
-    for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i) {
-        if (eredmeny[i] < 0 || eredmeny[i] > 0xFF)
-            bajt = false;
-        puffer[sstart + i] = static_cast<unsigned char>(eredmeny[i]);
+        buffer[i] = 0;
+    buffer[sno] = static_cast<unsigned char>(n);
+    bool allBytes = true;
+    for (int i = 0; i < slotReplyLength; ++i) {
+        if (results[i] < 0 || results[i] > 0xFF)
+            allBytes = false;
+        buffer[sstart + i] = static_cast<unsigned char>(results[i]);
     }
-    if (!bajt || !crc_vizsgal(puffer))
-        return slot_eredmeny::hibas;
+    if (!allBytes || !crc_vizsgal(buffer))
+        return SlotResult::damaged;
 
-    rekord_visszaepit(puffer);
-    if (rekord_elfogadhato(puffer))
-        return slot_eredmeny::rendben;
-    ures_rekord(puffer, n);
-    crc(puffer);
-    return slot_eredmeny::ures_lett;
+    rebuildRecord(buffer);
+    if (recordPlausible(buffer))
+        return SlotResult::ok;
+    emptySlotRecord(buffer, n);
+    crc(buffer);
+    return SlotResult::emptied;
 }

@@ -29,7 +29,7 @@ int getch()
     return key.charCode;
 }
 
-Waited waitkey_or(int fd, int timeoutMs)
+Waited waitKeyOr(int fd, int timeoutMs)
 {
     if (pendingScan >= 0)
         return Waited::key;

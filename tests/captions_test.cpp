@@ -30,21 +30,21 @@ TEST(Captions, ExactCodePageTexts)
 TEST(Captions, SuffixFollowsTheLastSpokenDigit)
 {
     // 8.30-tól, 14.20-töl, 9.05-tol
-    EXPECT_STREQ(rag_szoveg(dec((unsigned char)30)), "t\xA2l");
-    EXPECT_STREQ(rag_szoveg(dec((unsigned char)20)), "t\x94l");
-    EXPECT_STREQ(rag_szoveg(dec((unsigned char)5)), "tol");
+    EXPECT_STREQ(suffixCaption(dec((unsigned char)30)), "t\xA2l");
+    EXPECT_STREQ(suffixCaption(dec((unsigned char)20)), "t\x94l");
+    EXPECT_STREQ(suffixCaption(dec((unsigned char)5)), "tol");
 }
 
 TEST(Captions, AccessorsGiveTheTableInRange)
 {
     for (unsigned i = 0; i < 9; ++i)
-        EXPECT_EQ(nap_szoveg(i), nap[i]);
+        EXPECT_EQ(dayCaption(i), nap[i]);
     for (unsigned i = 0; i < 10; ++i)
-        EXPECT_EQ(rag_szoveg(i), rag[i]);
-    EXPECT_EQ(ismsz_szoveg(1), ismsz[1]);
-    EXPECT_EQ(ismetles_szoveg(3), ismetles[3]);
-    EXPECT_EQ(ismnum_szoveg(7), ismnum[7]);
-    EXPECT_EQ(beki_szoveg(2), beki[2]);
+        EXPECT_EQ(suffixCaption(i), rag[i]);
+    EXPECT_EQ(repeatUnitCaption(1), ismsz[1]);
+    EXPECT_EQ(repeatTypeCaption(3), ismetles[3]);
+    EXPECT_EQ(repeatCountCaption(7), ismnum[7]);
+    EXPECT_EQ(onOffCaption(2), beki[2]);
 }
 
 TEST(Captions, OutOfRangeGivesQuestionMarks)
@@ -54,17 +54,17 @@ TEST(Captions, OutOfRangeGivesQuestionMarks)
         unsigned firstBad;
         const char *want;
     } cases[] = {
-        {nap_szoveg, 9, "????"},       {ismsz_szoveg, 2, "?????"}, {ismetles_szoveg, 4, "???????"},
-        {ismnum_szoveg, 8, "??????"}, {beki_szoveg, 3, "??"},      {rag_szoveg, 10, "???"},
+        {dayCaption, 9, "????"},       {repeatUnitCaption, 2, "?????"}, {repeatTypeCaption, 4, "???????"},
+        {repeatCountCaption, 8, "??????"}, {onOffCaption, 3, "??"},      {suffixCaption, 10, "???"},
     };
     for (auto &c : cases) {
         for (unsigned v : {c.firstBad, 0x7Fu, 0xFFu, ~0u})
             EXPECT_STREQ(c.get(v), c.want) << v;
     }
     // The unit word of repeat type 0 would be index -1.
-    EXPECT_STREQ(ismsz_szoveg(0 - 1), "?????");
+    EXPECT_STREQ(repeatUnitCaption(0 - 1), "?????");
     // A minute byte of 100 gives the digit 10, one past the suffixes.
-    EXPECT_STREQ(rag_szoveg(dec((unsigned char)100)), "???");
+    EXPECT_STREQ(suffixCaption(dec((unsigned char)100)), "???");
 }
 
 } // namespace

@@ -11,10 +11,10 @@ namespace {
 class ClockTransfer : public TransferTest {
 protected:
     // Sets the simulator's clock through the protocol, as write_date would.
-    void setControllerClock(const ora_adat &t)
+    void setControllerClock(const ClockTime &t)
     {
-        unsigned char p[rekordhossz];
-        ASSERT_EQ(ora_beallitas(p, t), ora_eredmeny::rendben);
+        unsigned char p[recordLength];
+        ASSERT_EQ(writeControllerClock(p, t), ClockResult::ok);
     }
 };
 
@@ -63,7 +63,7 @@ TEST_F(ClockTransfer, ClockFrameOfTuesdayLastDayOf2024)
     startSim({});
     // Whatever the buffer held before, the frame's tail goes out as zeros.
     std::memset(dialog->puffer, 0xA5, sizeof dialog->puffer);
-    ASSERT_EQ(ora_beallitas(dialog->puffer, {2024, 12, 31, 2, 9, 5}), ora_eredmeny::rendben);
+    ASSERT_EQ(writeControllerClock(dialog->puffer, {2024, 12, 31, 2, 9, 5}), ClockResult::ok);
     const std::vector<std::string> rx = received();
     ASSERT_GE(rx.size(), 2u);
     EXPECT_EQ(rx[rx.size() - 2], "01");
@@ -74,23 +74,23 @@ TEST_F(ClockTransfer, SetTakesThePcsDateAndTime)
 {
     startSim({});
     const size_t set = answerBox();
-    const ora_adat before = pc_ideje();
+    const ClockTime before = pcTime();
     run(cmOraallit);
-    const ora_adat after = pc_ideje();
+    const ClockTime after = pcTime();
     EXPECT_TRUE(seen(set).shows("Rendben")) << seen(set).text();
     EXPECT_TRUE(seen(set).shows("Beállítási adatok feltöltve")) << seen(set).text();
 
-    unsigned char want[rekordhossz], want2[rekordhossz];
-    ora_keret(want, before);
-    ora_keret(want2, after);
+    unsigned char want[recordLength], want2[recordLength];
+    clockFrame(want, before);
+    clockFrame(want2, after);
     const std::string frame = received().back();
-    EXPECT_TRUE(frame == hexOf(want, rekordhossz) || frame == hexOf(want2, rekordhossz)) << frame;
+    EXPECT_TRUE(frame == hexOf(want, recordLength) || frame == hexOf(want2, recordLength)) << frame;
 
     // And the controller now tells the PC's time.
     const size_t read = answerBox();
     run(cmOratolt);
     char time[8];
-    std::snprintf(time, sizeof time, "%2d:%02d", after.ora, after.perc);
+    std::snprintf(time, sizeof time, "%2d:%02d", after.hour, after.minute);
     EXPECT_TRUE(seen(read).shows(time)) << seen(read).text();
 }
 
@@ -144,7 +144,7 @@ TEST_F(ClockTransfer, LineThatCannotBeUsedIsOneBoxSayingWhy)
             EXPECT_TRUE(s.shows(std::string("COM2: ") + c.device)) << s.text();
             EXPECT_TRUE(s.shows(c.why)) << s.text();
             EXPECT_FALSE(s.shows("Timeout")) << s.text();
-            EXPECT_FALSE(rs_take_failure()) << "told once";
+            EXPECT_FALSE(rsTakeFailure()) << "told once";
         }
     }
 }
@@ -174,7 +174,7 @@ TEST_F(ClockTransfer, SimulatorStartedAgainOnTheSameLinkServesTheVeryNextOperati
             EXPECT_TRUE(seen(box).shows("Rendben")) << seen(box).text();
             EXPECT_FALSE(seen(box).shows("Hiba")) << seen(box).text();
         }
-        EXPECT_GE(RS_fd, 0);
+        EXPECT_GE(rsFd, 0);
     }
 }
 

@@ -84,11 +84,11 @@ TEST_F(Settings, StartUpTakesHomCfgOrItsDefaultsAndTheDialogShowsThem)
         EXPECT_EQ(ConfigData->portIndex, c.port);
         EXPECT_EQ(ConfigData->formatIndex, c.format);
         // The port was programmed at start-up from these.
-        EXPECT_EQ(std::string(RS_device), com[c.port]->slave);
-        EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(baud[c.speed][1]));
+        EXPECT_EQ(std::string(rsDevice), com[c.port]->slave);
+        EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(baud[c.speed][1]));
         // Looking changes no file, and none is made.
         EXPECT_EQ(readFile("hom.cfg"), c.file);
-        rsclose();
+        rsClose();
     }
 }
 
@@ -113,12 +113,12 @@ TEST_F(Settings, BackAndEscChangeNothing)
     EXPECT_EQ(RS_sebes, 4);
     EXPECT_EQ(RS_port, 0);
     EXPECT_EQ(RS_format, 0);
-    EXPECT_EQ(std::string(RS_device), com[0]->slave);
+    EXPECT_EQ(std::string(rsDevice), com[0]->slave);
     struct stat after;
     ASSERT_EQ(stat("hom.cfg", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(readFile("hom.cfg"), (std::vector<unsigned char>{4, 0, 0}));
-    rsclose();
+    rsClose();
 }
 
 TEST_F(Settings, OkAppliesAndRewritesTheFileEvenUnchanged)
@@ -159,10 +159,10 @@ TEST_F(Settings, OkAppliesAndRewritesTheFileEvenUnchanged)
     EXPECT_EQ(RS_sebes, 1);
     EXPECT_EQ(RS_port, 0);
     EXPECT_EQ(RS_format, 5);
-    EXPECT_EQ(std::string(RS_device), com[0]->slave);
-    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B1200));
-    EXPECT_EQ(RS_asked.c_cflag & (CSTOPB | PARENB | PARODD), tcflag_t(CSTOPB | PARENB | PARODD));
-    rsclose();
+    EXPECT_EQ(std::string(rsDevice), com[0]->slave);
+    EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B1200));
+    EXPECT_EQ(rsAsked.c_cflag & (CSTOPB | PARENB | PARODD), tcflag_t(CSTOPB | PARENB | PARODD));
+    rsClose();
 }
 
 TEST_F(Settings, WriteProtectedFileKeepsItsContentAndSaysSo)
@@ -184,14 +184,14 @@ TEST_F(Settings, WriteProtectedFileKeepsItsContentAndSaysSo)
     EXPECT_EQ(readFile("hom.cfg"), (std::vector<unsigned char>{4, 0, 0}));
     // In effect for this run all the same.
     EXPECT_EQ(RS_sebes, 0);
-    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B600));
-    rsclose();
+    EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B600));
+    rsClose();
     // The next start takes the old content.
     start();
     quit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ConfigData->speedIndex, 4);
-    rsclose();
+    rsClose();
 }
 
 // The port cluster of a freshly built dialog.
@@ -245,7 +245,7 @@ TEST_F(PortRows, ClusterIsAsTallAsTheHighestPortPresent)
     EXPECT_TRUE(com2);
     EXPECT_FALSE(com3);
     EXPECT_EQ(chosen, 2);
-    rsclose();
+    rsClose();
 }
 
 TEST(ConfigFile, ReplacedWholeThroughALinkAndRefusedWhereItCannotBe)

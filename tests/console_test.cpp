@@ -37,15 +37,15 @@ TEST(NoConsole, AWaitEndsOnTheDeviceOrItsTime)
 {
     dos::setConsole(nullptr);
     Pipe p;
-    EXPECT_EQ(dos::waitkey_or(p.fd[0], 20), dos::Waited::timeout);
-    EXPECT_EQ(dos::waitkey_or(-1, 20), dos::Waited::timeout);
+    EXPECT_EQ(dos::waitKeyOr(p.fd[0], 20), dos::Waited::timeout);
+    EXPECT_EQ(dos::waitKeyOr(-1, 20), dos::Waited::timeout);
     ASSERT_EQ(write(p.fd[1], "x", 1), 1);
-    EXPECT_EQ(dos::waitkey_or(p.fd[0], 10000), dos::Waited::device);
+    EXPECT_EQ(dos::waitKeyOr(p.fd[0], 10000), dos::Waited::device);
     char c;
     ASSERT_EQ(read(p.fd[0], &c, 1), 1);
     // The other end gone: the device has something to say too.
     p.closeWriter();
-    EXPECT_EQ(dos::waitkey_or(p.fd[0], 10000), dos::Waited::device);
+    EXPECT_EQ(dos::waitKeyOr(p.fd[0], 10000), dos::Waited::device);
 }
 
 } // namespace

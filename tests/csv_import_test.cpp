@@ -19,9 +19,9 @@ namespace {
 
 std::string csvOf(const Slots &s)
 {
-    std::string text = csv_fejlec();
-    for (int n = 1; n <= programszam; ++n)
-        text += csv_sor(n, s.r[n - 1]);
+    std::string text = csvHeader();
+    for (int n = 1; n <= programCount; ++n)
+        text += csvRow(n, s.r[n - 1]);
     return text;
 }
 
@@ -80,15 +80,15 @@ TEST(CsvImport, ProgramFilesComeBackByteForByte)
         SCOPED_TRACE(c.name);
         // F as the program saves it, loaded back as the commands load it.
         const std::string f = dir / "f.dat", g = dir / "g.dat";
-        ASSERT_EQ(adatfile_mentes(f.c_str(), c.slots.r), MENTES_RENDBEN);
+        ASSERT_EQ(saveProgramFile(f.c_str(), c.slots.r), saveOk);
         Slots loaded;
-        bool accepted[programszam];
-        ASSERT_EQ(adatfile_betoltes(f.c_str(), loaded.r, accepted), 0);
+        bool accepted[programCount];
+        ASSERT_EQ(loadProgramFile(f.c_str(), loaded.r, accepted), 0);
         const std::string csv = csvOf(loaded);
         for (const std::string &text : {csv, withStatus(csv), crlf(csv), "\xEF\xBB\xBF" + crlf(withStatus(csv))}) {
             const CsvImport in = csvImport(text);
             ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
-            ASSERT_EQ(adatfile_mentes(g.c_str(), in.records), MENTES_RENDBEN);
+            ASSERT_EQ(saveProgramFile(g.c_str(), in.records), saveOk);
             EXPECT_EQ(readFile(g), readFile(f));
         }
     }
@@ -99,13 +99,13 @@ TEST(CsvImport, EmptySlotsOfTheEditorShowTheirBytes)
     // Without them a cleared slot could not come back: its repeat type is
     // nowhere else, not even in the controller bytes (status 0).
     Slots s = editorAndControllerEmpties();
-    EXPECT_EQ(csv_sor(1, s.r[0]), "1,Üres,,,,,,,,2D 00 00 00 01 00 00 2E\n");
-    EXPECT_EQ(csv_sor(2, s.r[1]), "2,Üres,14:05,Mindig,14:05,0,Naponta,3,1 3,30 4D 2A AD 53 00 00 A7\n");
-    EXPECT_EQ(csv_sor(4, s.r[3]), "4,Üres,00:00,Vasárnap,00:00,0,Nincs,0,,00 00 00 00 00 00 00 00\n");
-    EXPECT_EQ(csv_sor(5, s.r[4]), "5,Üres,,,,,,,,00 00 00 00 00 00 00 00\n");
+    EXPECT_EQ(csvRow(1, s.r[0]), "1,Üres,,,,,,,,2D 00 00 00 01 00 00 2E\n");
+    EXPECT_EQ(csvRow(2, s.r[1]), "2,Üres,14:05,Mindig,14:05,0,Naponta,3,1 3,30 4D 2A AD 53 00 00 A7\n");
+    EXPECT_EQ(csvRow(4, s.r[3]), "4,Üres,00:00,Vasárnap,00:00,0,Nincs,0,,00 00 00 00 00 00 00 00\n");
+    EXPECT_EQ(csvRow(5, s.r[4]), "5,Üres,,,,,,,,00 00 00 00 00 00 00 00\n");
     // Outputs beyond the three are not dropped, so such a row is refused.
     const Rekord odd = program(6, 1, 8, 0, 1, 9, 0, 0, 1, 0x15);
-    EXPECT_EQ(csv_sor(6, odd.data()), "6,Hétfő,08:00,Hétfő,09:00,0,Nincs,1,1 3 5,07 80 07 BC 51 00 01 9C\n");
+    EXPECT_EQ(csvRow(6, odd.data()), "6,Hétfő,08:00,Hétfő,09:00,0,Nincs,1,1 3 5,07 80 07 BC 51 00 01 9C\n");
 }
 
 TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
@@ -114,14 +114,14 @@ TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
     // them, and the import puts them where the editor does.
     const Rekord editor = pelda20();
     const Rekord readBack = edited(editor, sismet, 2);
-    const CsvImport in = csvImport(csv_fejlec() + csv_sor(20, readBack.data()));
+    const CsvImport in = csvImport(csvHeader() + csvRow(20, readBack.data()));
     ASSERT_TRUE(in.ok()) << in.errors[0].reason;
-    EXPECT_EQ(std::memcmp(in.records[19], editor.data(), rekordhossz), 0);
+    EXPECT_EQ(std::memcmp(in.records[19], editor.data(), recordLength), 0);
 }
 
 TEST(CsvImport, RowsAsPeopleEditThem)
 {
-    const std::string h = csv_fejlec();
+    const std::string h = csvHeader();
     const Rekord run = edited(edited(pelda3(), sstatus, 0x11 | STATUS_RUN), scrc, 0xDD);
     struct {
         const char *name;
@@ -142,18 +142,18 @@ TEST(CsvImport, RowsAsPeopleEditThem)
     for (auto &c : cases) {
         const CsvImport in = csvImport(c.text);
         ASSERT_TRUE(in.ok()) << c.name << ": " << in.errors[0].reason;
-        EXPECT_EQ(std::memcmp(in.records[c.slot - 1], c.want.data(), rekordhossz), 0) << c.name;
+        EXPECT_EQ(std::memcmp(in.records[c.slot - 1], c.want.data(), recordLength), 0) << c.name;
         // Every other slot is the default empty record.
-        for (int n = 1; n <= programszam; ++n)
+        for (int n = 1; n <= programCount; ++n)
             if (n != c.slot) {
-                EXPECT_EQ(std::memcmp(in.records[n - 1], ures(n).data(), rekordhossz), 0) << c.name << " " << n;
+                EXPECT_EQ(std::memcmp(in.records[n - 1], ures(n).data(), recordLength), 0) << c.name << " " << n;
             }
     }
 }
 
 TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
 {
-    const std::string h = csv_fejlec();
+    const std::string h = csvHeader();
     const std::string row3 = "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DB\n";
     struct {
         std::string text;
@@ -230,7 +230,7 @@ TEST(CsvImport, RowsWhoseStatusIsNotOkAreRefused)
     EXPECT_EQ(in.errors[2].line, 13);
     EXPECT_EQ(in.errors[2].reason, "ismeretlen állapot: maybe");
     // A status column needs its header, and a row its status.
-    EXPECT_EQ(csvImport(csv_fejlec() + "3,Üres,,,,,,,,,ok\n").errors.at(0).reason, "11 mező van a sorban, 10 kell");
+    EXPECT_EQ(csvImport(csvHeader() + "3,Üres,,,,,,,,,ok\n").errors.at(0).reason, "11 mező van a sorban, 10 kell");
 }
 
 } // namespace

@@ -15,14 +15,14 @@
 
 namespace {
 
-using Record = std::array<unsigned char, rekordhossz>;
+using Record = std::array<unsigned char, recordLength>;
 using Controller = std::array<unsigned char, 8>;
 
 Record empty(int slot)
 {
     Record r;
     r.fill(0xEE);
-    ures_rekord(r.data(), slot);
+    emptySlotRecord(r.data(), slot);
     return r;
 }
 
@@ -73,7 +73,7 @@ TEST(Record, DerivingTheControllerBytes)
     };
     for (const Derivation &c : cases) {
         Record r = c.in;
-        vezerlo_adatok(r.data());
+        deriveControllerBytes(r.data());
         EXPECT_EQ(controllerBytes(r), c.want) << c.name;
         EXPECT_EQ(crc_vizsgal(r.data()), 1) << c.name;
         EXPECT_EQ(0, std::memcmp(r.data(), c.in.data(), rec::sismet)) << c.name;   // bytes 0-6 untouched
@@ -83,7 +83,7 @@ TEST(Record, DerivingTheControllerBytes)
 TEST(Record, TimingDroppedWhenOnAndOffDiffer)
 {
     Record r = program(4, 1, 8, 0, 1, 9, 0, 30 * 4 + 1, 2, 1);
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     EXPECT_EQ(r[rec::sismet], 1);
     EXPECT_EQ(r[rec::stimer], 0);
     EXPECT_EQ(r[rec::sstatus], STATUS_USED | STATUS_NAPI);
@@ -94,7 +94,7 @@ TEST(Record, ConfirmedEmptySlotKeepsStatusZero)
 {
     Record r = empty(9);
     r[rec::sstatus] = STATUS_RUN;   // whatever was there before is replaced
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     EXPECT_EQ(r[rec::sstatus], 0);
     // Day 8 is computed like any other: 8 * 1440 = 0x2D00.
     EXPECT_EQ(controllerBytes(r), (Controller{0x2D, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x2E}));
@@ -104,7 +104,7 @@ TEST(Record, ConfirmedEmptySlotKeepsStatusZero)
 TEST(Record, GarbageBytesStayInsideTheRecord)
 {
     Record r = program(0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF);
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     const unsigned minute = 255u * 1440 + 255 * 60 + 255;   // beyond 16 bits: the low word is kept
     EXPECT_EQ(r[rec::sstart], (minute >> 8) & 0xFF);
     EXPECT_EQ(r[rec::sstart + 1], minute & 0xFF);
@@ -116,7 +116,7 @@ TEST(Record, GarbageBytesStayInsideTheRecord)
 TEST(Record, ChecksumsCoverDifferentBytes)
 {
     Record r = program(3, 1, 8, 30, 1, 17, 45, 1, 3, 5);
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     ASSERT_EQ(r[rec::scrc], 0xDB);
     // With byte 17 set the sum includes it: 0xDB + 0xDB.
     EXPECT_EQ(crc_keszit(r.data()), 0xB6);
@@ -134,12 +134,12 @@ TEST(Record, ChecksumsCoverDifferentBytes)
 TEST(Record, MasterTableStartsWithTheFiftyEmptySlots)
 {
     EXPECT_EQ(init_read, 0);
-    for (int i = 0; i < programszam; ++i)
+    for (int i = 0; i < programCount; ++i)
         EXPECT_EQ(Record(std::to_array(SerData[i])), empty(i + 1)) << "slot " << i + 1;
     EXPECT_EQ(TDp, &SerData[0][0]);
     EXPECT_EQ(sizeof SerData, 900u);
     // The transfers walk the table 18 bytes at a time from TDp.
-    EXPECT_EQ(TDp + 49 * rekordhossz, &SerData[49][0]);
+    EXPECT_EQ(TDp + 49 * recordLength, &SerData[49][0]);
 }
 
 } // namespace

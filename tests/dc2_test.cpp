@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "data/ui/dc2.h"
+#include "data/ui/record_collection.h"
 #include "data/empty_slot.h"
 
 using namespace rec;
@@ -17,8 +17,8 @@ TData *newRecord(const unsigned char *b)
 
 TData *emptyRecord(int slot)
 {
-    unsigned char b[rekordhossz];
-    ures_rekord(b, slot);
+    unsigned char b[recordLength];
+    emptySlotRecord(b, slot);
     return newRecord(b);
 }
 
@@ -32,7 +32,7 @@ struct CountedData : TData {
 TEST(TData, StoresTheBytesInOrder)
 {
     TData d(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 255);
-    for (int i = 0; i < rekordhossz; ++i)
+    for (int i = 0; i < recordLength; ++i)
         EXPECT_EQ(d.data[i], i == 17 ? 255 : i);
 }
 
@@ -70,8 +70,8 @@ TEST_F(DataCollection, SearchByAnyOtherKeyEndsAtCount)
     for (int slot = 1; slot <= 3; ++slot)
         list->insert(emptyRecord(slot));
     char typed[] = "1";
-    unsigned char sameBytes[rekordhossz];
-    ures_rekord(sameBytes, 2);
+    unsigned char sameBytes[recordLength];
+    emptySlotRecord(sameBytes, 2);
     for (void *key : {static_cast<void *>(typed), static_cast<void *>(sameBytes), static_cast<void *>(nullptr)}) {
         ccIndex i = -1;
         EXPECT_FALSE(list->search(key, i));

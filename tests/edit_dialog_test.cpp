@@ -40,7 +40,7 @@ void snapshot(THeadlessDriver &d, std::vector<Rekord> &into)
 {
     d.then([&into] {
         Rekord r;
-        std::memcpy(r.data(), EditData, rekordhossz);
+        std::memcpy(r.data(), EditData, recordLength);
         into.push_back(r);
     });
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HeadlessApp::SetUp();
-        ures_tabla();
+        fillEmptySlots();
         init_read = 0;
         first_start = 0;
         list = new TListDialog("Szerkesztés"_cp);
@@ -37,16 +37,16 @@ protected:
     // Runs the edit dialog on r, which the list holds in its slot r[sno].
     void edit(const Rekord &r)
     {
-        const int slot = r[rec::sno] >= 1 && r[rec::sno] <= programszam ? r[rec::sno] : 1;
+        const int slot = r[rec::sno] >= 1 && r[rec::sno] <= programCount ? r[rec::sno] : 1;
         list->listBox->focusItem(short(slot - 1));
-        std::memcpy(EditData, r.data(), rekordhossz);
+        std::memcpy(EditData, r.data(), recordLength);
         list->inputData();
     }
 
     Rekord editData() const
     {
         Rekord r;
-        std::memcpy(r.data(), EditData, rekordhossz);
+        std::memcpy(r.data(), EditData, recordLength);
         return r;
     }
 

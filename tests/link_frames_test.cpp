@@ -15,12 +15,12 @@ using namespace rec;
 
 namespace {
 
-using Frame = std::array<unsigned char, rekordhossz>;
+using Frame = std::array<unsigned char, recordLength>;
 
 Frame slot3()
 {
     Frame r{3, 1, 8, 30, 1, 17, 45, 1, 3, 5};
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     return r;
 }
 
@@ -29,7 +29,7 @@ TEST(ProgramFrame, MondayProgramGoesOutInBcdWithItsIndex)
     const Frame r = slot3();
     Frame k;
     k.fill(0xEE);
-    program_keret(k.data(), r.data(), 2);
+    programFrame(k.data(), r.data(), 2);
     const Frame want = {0x02, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,
                         0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB};
     EXPECT_EQ(k, want);
@@ -38,8 +38,8 @@ TEST(ProgramFrame, MondayProgramGoesOutInBcdWithItsIndex)
 TEST(ProgramFrame, EmptySlotDaySentAsFF)
 {
     Frame r;
-    ures_rekord(r.data(), 7);
-    program_keret(r.data(), r.data(), 6);   // in place, as in the transfer buffer
+    emptySlotRecord(r.data(), 7);
+    programFrame(r.data(), r.data(), 6);   // in place, as in the transfer buffer
     const Frame want = {0x06, 0xFF, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(r, want);
 }
@@ -51,7 +51,7 @@ TEST(ProgramFrame, ChecksumIsComputedAfreshAndSwitchOffDayIsNotTranslated)
     r[skinap] = 8;     // only the switch-on day 8 becomes 0xFF
     r[sno] = 99;       // a damaged slot number does not decide the index
     Frame k;
-    program_keret(k.data(), r.data(), 2);
+    programFrame(k.data(), r.data(), 2);
     EXPECT_EQ(k[sno], 2);
     EXPECT_EQ(k[skinap], 8);
     EXPECT_EQ(k[scrc], 0xDB);
@@ -80,10 +80,10 @@ TEST(SeepromFrame, SlotIndices0_1_49)
     for (const Case &c : cases) {
         Frame k;
         k.fill(0xEE);
-        seeprom_keret(k.data(), c.k);
+        seepromFrame(k.data(), c.k);
         for (int i = 0; i < 9; ++i)
             EXPECT_EQ(k[i], c.head[i]) << "slot index " << c.k << " byte " << i;
-        for (int i = 9; i < rekordhossz; ++i)
+        for (int i = 9; i < recordLength; ++i)
             EXPECT_EQ(k[i], 0) << "slot index " << c.k << " byte " << i;
     }
 }
@@ -92,7 +92,7 @@ TEST(ClockFrame, TuesdayLastDayOf2024AtFivePastNine)
 {
     Frame k;
     k.fill(0xEE);   // whatever the buffer held: the tail goes out as zeros
-    ora_keret(k.data(), {2024, 12, 31, 2, 9, 5});
+    clockFrame(k.data(), {2024, 12, 31, 2, 9, 5});
     const Frame want = {0xFF, 0x05, 0x09, 0x31, 0x12, 0x20, 0x24, 0x02, 0x97, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(k, want);
 }
@@ -100,7 +100,7 @@ TEST(ClockFrame, TuesdayLastDayOf2024AtFivePastNine)
 TEST(ClockFrame, ChecksumWrapsAtEightBits)
 {
     Frame k;
-    ora_keret(k.data(), {2099, 12, 29, 6, 23, 59});
+    clockFrame(k.data(), {2099, 12, 29, 6, 23, 59});
     // 59 23 29 12 20 99 06 in BCD
     const unsigned sum = 0x59 + 0x23 + 0x29 + 0x12 + 0x20 + 0x99 + 0x06;
     EXPECT_EQ(k[8], static_cast<unsigned char>(sum));

@@ -65,7 +65,7 @@ protected:
     void setSerData(std::initializer_list<Rekord> records)
     {
         for (const Rekord &r : records)
-            std::memcpy(SerData[r[sno] - 1], r.data(), rekordhossz);
+            std::memcpy(SerData[r[sno] - 1], r.data(), recordLength);
         init_read = 1;
         TObject::destroy(list);
         list = new TListDialog("Szerkesztés"_cp);
@@ -94,7 +94,7 @@ TEST_F(ListTest, TheFirstOpeningShowsFiftyEmptySlotsAndFillsSerData)
     EXPECT_EQ(focusedItem, 0);
     EXPECT_EQ(lineOf(50), "50. Üres");
     EXPECT_EQ(init_read, 1);
-    for (int i = 0; i < programszam; ++i)
+    for (int i = 0; i < programCount; ++i)
         EXPECT_EQ(Rekord(std::to_array(SerData[i])), ures(i + 1));
 }
 
@@ -189,8 +189,8 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     run();
     const std::string saved = readFile("ora.dat");
     ASSERT_EQ(saved.size(), 910u);
-    unsigned char want[adatfile_hossz];
-    adatfile_kep(want, SerData);
+    unsigned char want[programFileSize];
+    programFileImage(want, SerData);
     EXPECT_EQ(saved, std::string(reinterpret_cast<char *>(want), sizeof want));
 
     // A damaged seventh record: one box, slot 7 keeps what it had, the rest load.
@@ -198,8 +198,8 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     f[10 + 6 * 18 + 17] ^= 1;
     f[10 + 6 * 18 + 1] = 1;
     writeFile("ora.dat", f);
-    ures_tabla();
-    std::memcpy(SerData[6], pelda7().data(), rekordhossz);
+    fillEmptySlots();
+    std::memcpy(SerData[6], pelda7().data(), recordLength);
     setSerData({});
     bool box = false;
     drv->key(kbAltB);
@@ -251,7 +251,7 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
         while (std::fwrite(block, 1, sizeof block, f) == sizeof block && std::fflush(f) == 0) {
         }
         std::fclose(f);
-        std::memcpy(EditData, pelda3().data(), rekordhossz);
+        std::memcpy(EditData, pelda3().data(), recordLength);
         list->listBox->focusItem(2);
         list->listBox->AdatFrissit();
     });
@@ -272,7 +272,7 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
 // desktop, with help context 0.
 TEST(ListFromTheProgram, FThreeOpensTheList)
 {
-    ures_tabla();
+    fillEmptySlots();
     init_read = 0;
     TempFolder dir;
     const fs::path old = fs::current_path();

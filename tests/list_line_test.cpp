@@ -15,7 +15,7 @@ std::string sor(const Rekord &r, int n = 256)
 {
     char buf[300];
     std::memset(buf, 'X', sizeof buf);
-    program_sor(buf, n, r.data());
+    listLine(buf, n, r.data());
     return std::string(buf);
 }
 
@@ -47,7 +47,7 @@ TEST(ListLine, CutToTheRoomGivenWithItsTerminatingZero)
     EXPECT_EQ(sor(ures(50), 4), "50.");
     EXPECT_EQ(sor(ures(50), 1), "");
     char untouched = 'X';
-    program_sor(&untouched, 0, pelda3().data());
+    listLine(&untouched, 0, pelda3().data());
     EXPECT_EQ(untouched, 'X');
 }
 

@@ -80,14 +80,14 @@ TEST_F(ControllerDialog, OpensCentredWithTheFirstButtonFocusedAndTheArrowsWrap)
     EXPECT_EQ(bounds.a.y, 3);
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(ctx, 2);
-    rsclose();
+    rsClose();
 }
 
 TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
 {
     // Both leave init_read 1; the programs in memory are kept.
     int initAfter[2] = {-1, -1};
-    unsigned char slot7[rekordhossz] = {};
+    unsigned char slot7[recordLength] = {};
     start();
     d->key(kbF6);
     d->then([] { init_read = 0; });
@@ -103,7 +103,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     d->key(kbEsc);    // cancelled at the question
     d->then([&] {
         initAfter[1] = init_read;
-        std::memcpy(slot7, SerData[6], rekordhossz);
+        std::memcpy(slot7, SerData[6], recordLength);
     });
     d->key(kbEsc);
     quit();
@@ -111,7 +111,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     EXPECT_EQ(initAfter[0], 1);
     EXPECT_EQ(initAfter[1], 1);
     EXPECT_EQ(slot7[rec::sbenap], 3);
-    rsclose();
+    rsClose();
 }
 
 TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen)
@@ -125,7 +125,7 @@ TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen
             const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
             if (fd >= 0)
                 close(fd);
-            seen.push_back(std::string(when) + (RS_fd >= 0 ? ": held" : ": not held") +
+            seen.push_back(std::string(when) + (rsFd >= 0 ? ": held" : ": not held") +
                            (free ? ", free" : ", taken"));
         });
     };
@@ -157,9 +157,9 @@ TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen
     };
     EXPECT_EQ(seen, want);
     // The settings stay as programmed.
-    EXPECT_EQ(std::string(RS_device), com[1]->slave);
-    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B4800));
-    rsclose();
+    EXPECT_EQ(std::string(rsDevice), com[1]->slave);
+    EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B4800));
+    rsClose();
 }
 
 TEST_F(ControllerDialog, UnusableLineBoxNamesPortDeviceAndReasonAndFitsALongPath)

@@ -26,12 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tabla = std::array<Rekord, programszam>;
+using Tabla = std::array<Rekord, programCount>;
 
 Tabla uresTabla()
 {
     Tabla t;
-    for (int i = 0; i < programszam; ++i)
+    for (int i = 0; i < programCount; ++i)
         t[i] = ures(i + 1);
     return t;
 }
@@ -44,25 +44,25 @@ Tabla peldaTabla()
     return t;
 }
 
-const unsigned char (*sorok(const Tabla &t))[rekordhossz]
+const unsigned char (*sorok(const Tabla &t))[recordLength]
 {
-    return reinterpret_cast<const unsigned char (*)[rekordhossz]>(t[0].data());
+    return reinterpret_cast<const unsigned char (*)[recordLength]>(t[0].data());
 }
 
-unsigned char (*sorok(Tabla &t))[rekordhossz]
+unsigned char (*sorok(Tabla &t))[recordLength]
 {
-    return reinterpret_cast<unsigned char (*)[rekordhossz]>(t[0].data());
+    return reinterpret_cast<unsigned char (*)[recordLength]>(t[0].data());
 }
 
 int ment(const std::string &p, const Tabla &t)
 {
-    return adatfile_mentes(p.c_str(), sorok(t));
+    return saveProgramFile(p.c_str(), sorok(t));
 }
 
 struct Betoltve {
     int serult;
     Tabla tabla;
-    bool elfogadva[programszam];
+    bool elfogadva[programCount];
 };
 
 // Loads into a table whose every byte is 0xEE, so untouched slots show.
@@ -71,7 +71,7 @@ Betoltve tolt(const std::string &p)
     Betoltve b;
     for (Rekord &r : b.tabla)
         r.fill(0xEE);
-    b.serult = adatfile_betoltes(p.c_str(), sorok(b.tabla), b.elfogadva);
+    b.serult = loadProgramFile(p.c_str(), sorok(b.tabla), b.elfogadva);
     return b;
 }
 
@@ -112,12 +112,12 @@ struct ProgramFile : ::testing::Test {
 
 TEST_F(ProgramFile, DefaultRecordsGiveTheHeaderAndThe910Bytes)
 {
-    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, uresTabla()), saveOk);
     const std::string f = readFile(file);
     ASSERT_EQ(f.size(), 910u);
     EXPECT_EQ(hex(f.substr(0, 28)),
               "F0 00 00 00 00 00 00 00 00 55 01 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00");
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         const Rekord r = ures(i + 1);
         EXPECT_EQ(f.substr(10 + 18 * i, 18), std::string(r.begin(), r.end())) << "slot " << i + 1;
     }
@@ -128,7 +128,7 @@ TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
     Tabla t = peldaTabla();
     t[0] = program(1, 2, 23, 59, 3, 8, 5, 2, 1, 1);
     const Tabla before = t;
-    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, t), saveOk);
     EXPECT_EQ(t, before);
     const std::string f = readFile(file);
     EXPECT_EQ(hex(f.substr(10, 10)), "01 02 23 59 03 08 05 02 01 01");
@@ -136,14 +136,14 @@ TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
     EXPECT_EQ(hex(f.substr(10 + 2 * 18, 18)), "03 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB");
 
     const std::string first = f;
-    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, t), saveOk);
     EXPECT_EQ(readFile(file), first);   // saving twice gives the same bytes
 }
 
 TEST_F(ProgramFile, SaveThenLoadGivesEveryRecordBackWithoutComplaint)
 {
     const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, t), saveOk);
     const Betoltve b = tolt(file);
     EXPECT_EQ(b.serult, 0);
     EXPECT_EQ(b.tabla, t);
@@ -154,14 +154,14 @@ TEST_F(ProgramFile, SaveThenLoadGivesEveryRecordBackWithoutComplaint)
 TEST_F(ProgramFile, ADamagedSeventhRecordKeepsItsSlotAndTheOthersLoad)
 {
     const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, t), saveOk);
     std::string f = readFile(file);
     f[10 + 6 * 18 + 17] ^= 0x01;
     writeFile(file, f);
 
     const Betoltve b = tolt(file);
     EXPECT_EQ(b.serult, 1);
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         EXPECT_EQ(b.elfogadva[i], i != 6) << i;
         Rekord want = t[i];
         if (i == 6)
@@ -173,12 +173,12 @@ TEST_F(ProgramFile, ADamagedSeventhRecordKeepsItsSlotAndTheOthersLoad)
 TEST_F(ProgramFile, AShortFileLoadsItsWholeRecordsAndCountsTheRest)
 {
     const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, t), saveOk);
     // 20 whole records and half of the 21st.
     writeFile(file, readFile(file).substr(0, 10 + 18 * 20 + 9));
     const Betoltve b = tolt(file);
     EXPECT_EQ(b.serult, 30);
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         EXPECT_EQ(b.elfogadva[i], i < 20) << i;
         if (i < 20)
             EXPECT_EQ(b.tabla[i], t[i]) << i;
@@ -197,13 +197,13 @@ TEST_F(ProgramFile, AMissingFileOrOneThatIsNoPlainFileCannotBeOpened)
 
     fs::create_directory(file);
     EXPECT_EQ(tolt(file).serult, -1);
-    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
     fs::remove(file);
 
     // A pipe of that name: nothing writes to it, and the load must not wait.
     ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
     EXPECT_EQ(tolt(file).serult, -1);
-    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
     EXPECT_TRUE(fs::is_fifo(file));
 }
 
@@ -212,7 +212,7 @@ TEST_F(ProgramFile, AMissingFileOrOneThatIsNoPlainFileCannotBeOpened)
 TEST_F(ProgramFile, AFileWrittenByHandFromTheLayoutLoads)
 {
     std::string f = bytes({0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0x55});
-    for (int i = 0; i < programszam; ++i) {
+    for (int i = 0; i < programCount; ++i) {
         if (i == 2)
             f += bytes({0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03, 0x05,
                         0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB});
@@ -238,11 +238,11 @@ TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "valodi");
     const std::string target = dir / "valodi/programok.dat";
-    ASSERT_EQ(ment(target, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(target, uresTabla()), saveOk);
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     fs::create_symlink("valodi/programok.dat", file);
 
-    ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, peldaTabla()), saveOk);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(fs::read_symlink(file), "valodi/programok.dat");
     EXPECT_EQ(tolt(target).tabla, peldaTabla());
@@ -253,7 +253,7 @@ TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
 
     // A link whose target does not exist yet gets it made.
     fs::remove(target);
-    ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, peldaTabla()), saveOk);
     EXPECT_EQ(readFile(target).size(), 910u);
     const mode_t mask = umask(0);
     umask(mask);
@@ -296,11 +296,11 @@ struct SmallDisk : ProgramFile {
 TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(ment(f, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(f, uresTabla()), saveOk);
     const std::string old = readFile(f);
     fill();
 
-    EXPECT_EQ(ment(f, peldaTabla()), MENTES_IRAS);
+    EXPECT_EQ(ment(f, peldaTabla()), saveNotWritten);
     EXPECT_EQ(readFile(f), old);
     EXPECT_EQ(entries(mnt), (std::vector<std::string>{"ora.dat", "toltelek"}));
 }
@@ -308,18 +308,18 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(ment(f, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(f, uresTabla()), saveOk);
     const std::string old = readFile(f);
     ASSERT_EQ(mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
 
-    EXPECT_EQ(ment(f, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_EQ(ment(f, peldaTabla()), saveNotOpened);
     EXPECT_EQ(readFile(f), old);
     EXPECT_EQ(tolt(f).tabla, uresTabla());   // it still loads
 }
 
 TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, uresTabla()), saveOk);
     writeFile(file, readFile(file) + std::string(100, 'x'));   // longer than it should be
     struct stat before;
     ASSERT_EQ(stat(file.c_str(), &before), 0);
@@ -329,7 +329,7 @@ TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
             GTEST_SKIP() << "cannot make a folder immutable here";
         ASSERT_LT(open((dir / "probe").c_str(), O_WRONLY | O_CREAT, 0644), 0);
 
-        ASSERT_EQ(ment(file, peldaTabla()), MENTES_RENDBEN);
+        ASSERT_EQ(ment(file, peldaTabla()), saveOk);
     }
     struct stat after;
     ASSERT_EQ(stat(file.c_str(), &after), 0);
@@ -341,7 +341,7 @@ TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
     // No ora.dat and no room for one: the open fails.
     fs::remove(file);
     ClosedFolder closed(dir.path.string());
-    EXPECT_EQ(ment(file, peldaTabla()), MENTES_MEGNYITAS);
+    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
 }
 
 TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
@@ -352,7 +352,7 @@ TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
     ClosedFolder closed(mnt);
     if (!closed.closed)
         GTEST_SKIP() << "this tmpfs takes no immutable flag";
-    EXPECT_EQ(ment(f, peldaTabla()), MENTES_IRAS);
+    EXPECT_EQ(ment(f, peldaTabla()), saveNotWritten);
 }
 
 } // namespace
@@ -380,29 +380,29 @@ int saveUnderFileSizeLimit(const std::string &p, const Tabla &t, rlim_t limit)
 
 TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)
 {
-    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, uresTabla()), saveOk);
     const std::string old = readFile(file);
     // Nothing may be written, or the file would be cut off inside record 28.
     for (rlim_t limit : {rlim_t(0), rlim_t(512)}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), limit), MENTES_IRAS);
+        EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), limit), saveNotWritten);
         EXPECT_EQ(readFile(file), old);
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
     }
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), adatfile_hossz), MENTES_RENDBEN);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), programFileSize), saveOk);
     EXPECT_EQ(tolt(file).tabla, peldaTabla());
 }
 
 TEST_F(ProgramFile, AnOverwriteInPlaceIsNotBegunUnderAFileSizeLimit)
 {
-    ASSERT_EQ(ment(file, uresTabla()), MENTES_RENDBEN);
+    ASSERT_EQ(ment(file, uresTabla()), saveOk);
     const std::string old = readFile(file);
     ClosedFolder closed(dir.path.string());
     if (!closed.closed)
         GTEST_SKIP() << "cannot make a folder immutable here";
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), 512), MENTES_IRAS);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), 512), saveNotWritten);
     EXPECT_EQ(readFile(file), old);
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), adatfile_hossz), MENTES_RENDBEN);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), programFileSize), saveOk);
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-using Rekord = std::array<unsigned char, rekordhossz>;
+using Rekord = std::array<unsigned char, recordLength>;
 
 // Bytes 0-9 as given, 10-17 derived as the editor's confirmation does.
 inline Rekord program(int slot, int onDay, int onHour, int onMin, int offDay, int offHour, int offMin,
@@ -21,14 +21,14 @@ inline Rekord program(int slot, int onDay, int onHour, int onMin, int offDay, in
     const int head[10] = {slot, onDay, onHour, onMin, offDay, offHour, offMin, ismetByte, count, outputs};
     for (int i = 0; i < 10; ++i)
         r[i] = static_cast<unsigned char>(head[i]);
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     return r;
 }
 
 inline Rekord ures(int slot)
 {
     Rekord r{};
-    ures_rekord(r.data(), slot);
+    emptySlotRecord(r.data(), slot);
     return r;
 }
 

@@ -69,7 +69,7 @@ TEST(ProgramTime, ExamplesOfTheList)
     for (auto &c : cases) {
         const ProgramTime p = programTime(c.r.data(), c.r[sno]);
         SCOPED_TRACE(int(c.r[sno]));
-        EXPECT_EQ(p.verdict, SpanVerdict::Drawn);
+        EXPECT_EQ(p.verdict, SpanVerdict::drawn);
         EXPECT_EQ(p.slot, c.r[sno]);
         EXPECT_EQ(p.outputs, c.outputs);
         EXPECT_EQ(p.timingSeconds, c.timing);
@@ -118,7 +118,7 @@ TEST(ProgramTime, HowEachKindOfProgramReadsAsTime)
     };
     for (auto &c : cases) {
         const ProgramTime p = programTime(c.r.data(), 1);
-        EXPECT_EQ(p.verdict, SpanVerdict::Drawn) << c.name;
+        EXPECT_EQ(p.verdict, SpanVerdict::drawn) << c.name;
         EXPECT_EQ(spansOf(p), c.spans) << c.name;
     }
 }
@@ -132,42 +132,42 @@ TEST(ProgramTime, VerdictOfRecordsLeftOut)
         int slot;
         SpanVerdict want;
     } cases[] = {
-        {"default empty slot", ures(4), 4, SpanVerdict::Empty},
-        {"empty slot as the editor derives it", program(4, 8, 0, 0, 0, 0, 0, 0, 1, 0), 4, SpanVerdict::Empty},
-        {"empty slot with any other bytes", edited(edited(ures(4), skiora, 99), skapcs, 0xFF), 4, SpanVerdict::Empty},
-        {"empty slot in the wrong place", ures(4), 5, SpanVerdict::OutOfRange},
-        {"program in the wrong place", pelda3(), 4, SpanVerdict::OutOfRange},
-        {"day 9", program(4, 9, 8, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::OutOfRange},
-        {"hour 24", program(4, 1, 24, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::OutOfRange},
-        {"minute 60", program(4, 1, 8, 0, 1, 9, 60, 0, 1, 1), 4, SpanVerdict::OutOfRange},
-        {"switch-off day 7 of a weekday program", program(4, 1, 8, 0, 7, 9, 0, 0, 1, 1), 4, SpanVerdict::OutOfRange},
+        {"default empty slot", ures(4), 4, SpanVerdict::empty},
+        {"empty slot as the editor derives it", program(4, 8, 0, 0, 0, 0, 0, 0, 1, 0), 4, SpanVerdict::empty},
+        {"empty slot with any other bytes", edited(edited(ures(4), skiora, 99), skapcs, 0xFF), 4, SpanVerdict::empty},
+        {"empty slot in the wrong place", ures(4), 5, SpanVerdict::outOfRange},
+        {"program in the wrong place", pelda3(), 4, SpanVerdict::outOfRange},
+        {"day 9", program(4, 9, 8, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::outOfRange},
+        {"hour 24", program(4, 1, 24, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::outOfRange},
+        {"minute 60", program(4, 1, 8, 0, 1, 9, 60, 0, 1, 1), 4, SpanVerdict::outOfRange},
+        {"switch-off day 7 of a weekday program", program(4, 1, 8, 0, 7, 9, 0, 0, 1, 1), 4, SpanVerdict::outOfRange},
         {"every-day program with a weekday switch-off day", program(4, 7, 8, 0, 3, 9, 0, 0, 1, 1), 4,
-         SpanVerdict::OutOfRange},
-        {"repeat type 3", program(4, 1, 8, 0, 1, 9, 0, 3, 1, 1), 4, SpanVerdict::OutOfRange},
-        {"no repetition, count 2", program(4, 1, 8, 0, 1, 9, 0, 0, 2, 1), 4, SpanVerdict::OutOfRange},
-        {"daily, count 7", program(4, 1, 8, 0, 1, 9, 0, 1, 7, 1), 4, SpanVerdict::OutOfRange},
-        {"weekly, count 5", program(4, 1, 8, 0, 1, 9, 0, 2, 5, 1), 4, SpanVerdict::OutOfRange},
-        {"daily, count 0", program(4, 1, 8, 0, 1, 9, 0, 1, 0, 1), 4, SpanVerdict::OutOfRange},
-        {"timing 60 seconds", program(4, 5, 12, 0, 5, 12, 0, 60 * 4 + 2, 2, 1), 4, SpanVerdict::OutOfRange},
+         SpanVerdict::outOfRange},
+        {"repeat type 3", program(4, 1, 8, 0, 1, 9, 0, 3, 1, 1), 4, SpanVerdict::outOfRange},
+        {"no repetition, count 2", program(4, 1, 8, 0, 1, 9, 0, 0, 2, 1), 4, SpanVerdict::outOfRange},
+        {"daily, count 7", program(4, 1, 8, 0, 1, 9, 0, 1, 7, 1), 4, SpanVerdict::outOfRange},
+        {"weekly, count 5", program(4, 1, 8, 0, 1, 9, 0, 2, 5, 1), 4, SpanVerdict::outOfRange},
+        {"daily, count 0", program(4, 1, 8, 0, 1, 9, 0, 1, 0, 1), 4, SpanVerdict::outOfRange},
+        {"timing 60 seconds", program(4, 5, 12, 0, 5, 12, 0, 60 * 4 + 2, 2, 1), 4, SpanVerdict::outOfRange},
         // The derivation would drop them; a file edited by hand keeps them.
-        {"timing with different moments", edited(pelda3(), sismet, 30 * 4 + 1), 3, SpanVerdict::OutOfRange},
-        {"output bit 3", program(4, 1, 8, 0, 1, 9, 0, 0, 1, 8), 4, SpanVerdict::OutOfRange},
+        {"timing with different moments", edited(pelda3(), sismet, 30 * 4 + 1), 3, SpanVerdict::outOfRange},
+        {"output bit 3", program(4, 1, 8, 0, 1, 9, 0, 0, 1, 8), 4, SpanVerdict::outOfRange},
         {"controller byte changed", withChecksum(edited(pelda3(), sstart + 1, 0x9F)), 3,
-         SpanVerdict::ControllerMismatch},
-        {"checksum wrong", edited(pelda3(), scrc, 0xDC), 3, SpanVerdict::ControllerMismatch},
-        {"timing seconds only in the controller bytes", edited(timed, sismet, 2), 20, SpanVerdict::ControllerMismatch},
+         SpanVerdict::controllerMismatch},
+        {"checksum wrong", edited(pelda3(), scrc, 0xDC), 3, SpanVerdict::controllerMismatch},
+        {"timing seconds only in the controller bytes", edited(timed, sismet, 2), 20, SpanVerdict::controllerMismatch},
         {"STATUS_RUN with its checksum", withChecksum(edited(pelda3(), sstatus, 0x11 | STATUS_RUN)), 3,
-         SpanVerdict::Drawn},
+         SpanVerdict::drawn},
         {"STATUS_RUN without its checksum", edited(pelda3(), sstatus, 0x11 | STATUS_RUN), 3,
-         SpanVerdict::ControllerMismatch},
-        {"weekly count 1-3 and every week", program(4, 1, 8, 0, 1, 9, 0, 2, 3, 1), 4, SpanVerdict::Drawn},
-        {"longest daily repetition", program(4, 1, 8, 0, 1, 9, 0, 1, 6, 7), 4, SpanVerdict::Drawn},
+         SpanVerdict::controllerMismatch},
+        {"weekly count 1-3 and every week", program(4, 1, 8, 0, 1, 9, 0, 2, 3, 1), 4, SpanVerdict::drawn},
+        {"longest daily repetition", program(4, 1, 8, 0, 1, 9, 0, 1, 6, 7), 4, SpanVerdict::drawn},
     };
     for (auto &c : cases) {
         EXPECT_EQ(spanVerdict(c.r.data(), c.slot), c.want) << c.name;
         const ProgramTime p = programTime(c.r.data(), c.slot);
         EXPECT_EQ(p.verdict, c.want) << c.name;
-        if (c.want != SpanVerdict::Drawn) {
+        if (c.want != SpanVerdict::drawn) {
             EXPECT_TRUE(p.spans.empty()) << c.name;
             EXPECT_EQ(p.outputs, 0u) << c.name;
         }
@@ -184,10 +184,10 @@ TEST(ValidRanges, FaultsNameTheFieldTheValueAndWhatItMayBe)
         RecordField field;
         unsigned value, low, high;
     } want[] = {
-        {RecordField::SlotNumber, 9, 8, 8},     {RecordField::OnHour, 25, 0, 23},
-        {RecordField::OnMinute, 61, 0, 59},     {RecordField::OffDay, 2, 7, 7},
-        {RecordField::TimingSeconds, 61, 0, 0}, {RecordField::RepeatCount, 5, 1, 4},
-        {RecordField::Outputs, 9, 0, 7},
+        {RecordField::slotNumber, 9, 8, 8},     {RecordField::onHour, 25, 0, 23},
+        {RecordField::onMinute, 61, 0, 59},     {RecordField::offDay, 2, 7, 7},
+        {RecordField::timingSeconds, 61, 0, 0}, {RecordField::repeatCount, 5, 1, 4},
+        {RecordField::outputs, 9, 0, 7},
     };
     ASSERT_EQ(faults.size(), std::size(want));
     for (std::size_t i = 0; i < faults.size(); ++i) {
@@ -200,7 +200,7 @@ TEST(ValidRanges, FaultsNameTheFieldTheValueAndWhatItMayBe)
     Rekord e = edited(edited(ures(3), sbeora, 99), sismetno, 0);
     EXPECT_TRUE(rangeFaults(e.data(), 3).empty());
     ASSERT_EQ(rangeFaults(e.data(), 4).size(), 1u);
-    EXPECT_EQ(rangeFaults(e.data(), 4)[0].field, RecordField::SlotNumber);
+    EXPECT_EQ(rangeFaults(e.data(), 4)[0].field, RecordField::slotNumber);
 }
 
 TEST(ValidRanges, EveryRecordTheEditorStoresIsInRange)
@@ -218,7 +218,7 @@ TEST(ValidRanges, EveryRecordTheEditorStoresIsInRange)
                         for (const Rekord &r : {a, b}) {
                             EXPECT_TRUE(rangeFaults(r.data(), 1).empty()) << day << type << count << timing;
                             EXPECT_TRUE(controllerBytesAgree(r.data()));
-                            EXPECT_EQ(spanVerdict(r.data(), 1), SpanVerdict::Drawn);
+                            EXPECT_EQ(spanVerdict(r.data(), 1), SpanVerdict::drawn);
                         }
                     }
 }

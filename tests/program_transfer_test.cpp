@@ -11,14 +11,14 @@ using namespace rec;
 
 namespace {
 
-using Record = std::array<unsigned char, rekordhossz>;
+using Record = std::array<unsigned char, recordLength>;
 
 constexpr ushort colour1 = 0x70, colour2 = 0x7F;
 
 Record slot3()
 {
     Record r{3, 1, 8, 30, 1, 17, 45, 1, 3, 5};
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     return r;
 }
 
@@ -26,20 +26,20 @@ Record slot3()
 Record timedSlot20()
 {
     Record r{20, 5, 12, 0, 5, 12, 0, 30 * 4 + 2, 2, 1};
-    vezerlo_adatok(r.data());
+    deriveControllerBytes(r.data());
     return r;
 }
 
 Record serData(int slot)
 {
     Record r;
-    std::memcpy(r.data(), SerData[slot - 1], rekordhossz);
+    std::memcpy(r.data(), SerData[slot - 1], recordLength);
     return r;
 }
 
 void putSlot(const Record &r)
 {
-    std::memcpy(SerData[r[sno] - 1], r.data(), rekordhossz);
+    std::memcpy(SerData[r[sno] - 1], r.data(), recordLength);
 }
 
 class ProgramTransfer : public TransferTest {
@@ -147,7 +147,7 @@ TEST_F(ProgramTransfer, TableOfStartUpGoesOutAsEmptySlots)
     }
     EXPECT_EQ(init_read, 1);
     Record empty5;
-    ures_rekord(empty5.data(), 5);
+    emptySlotRecord(empty5.data(), 5);
     EXPECT_EQ(serData(5), empty5);
 }
 
@@ -241,7 +241,7 @@ TEST_F(ProgramTransfer, LineThatCannotBeUsedIsExplainedInTheWindow)
         EXPECT_FALSE(s.shows("Timeout")) << s.text();
         EXPECT_FALSE(s.shows("Ellenőrizze")) << s.text();
         EXPECT_EQ(dialog->infoView, nullptr);
-        EXPECT_FALSE(rs_take_failure()) << "told once, in the window";
+        EXPECT_FALSE(rsTakeFailure()) << "told once, in the window";
     }
     EXPECT_EQ(serData(3), slot3());
 }
@@ -303,7 +303,7 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     const Record status0 = {9, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x00, 0x20, 0x31, 0x00, 0x00, 0x61};
     EXPECT_EQ(serData(9), status0);
     Record empty4;
-    ures_rekord(empty4.data(), 4);
+    emptySlotRecord(empty4.data(), 4);
     EXPECT_EQ(serData(4), empty4) << "start 0x3E00 is day 11: an empty slot";
     EXPECT_EQ(serData(20), timedSlot20()) << "a timed program keeps its seconds in byte 7";
     Record zero50 = {50, 8};
@@ -342,8 +342,8 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
         SCOPED_TRACE(c.damage);
         simHolds({{2, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03, 0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB}});
         startSim({"--bad-slot-crc", c.damage});
-        for (int i = 0; i < programszam; ++i)
-            ures_rekord(SerData[i], i + 1);
+        for (int i = 0; i < programCount; ++i)
+            emptySlotRecord(SerData[i], i + 1);
         putSlot(timedSlot20());
         const size_t box = c.completes ? 0 : answerBox();
         run(cmDatatolt);
@@ -360,7 +360,7 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
             EXPECT_EQ(countReceived("89"), 0);
         }
         EXPECT_EQ(init_read, 1);
-        rsclose();
+        rsClose();
         sim.stop();
         std::remove(sim.statePath().c_str());
     }
@@ -388,18 +388,18 @@ TEST_F(ProgramTransfer, ProgramsSentComeBackTheSame)
     putSlot(slot3());
     putSlot(timedSlot20());
     Record every{12, 7, 6, 0, 7, 22, 15, 0, 1, 2};
-    vezerlo_adatok(every.data());
+    deriveControllerBytes(every.data());
     putSlot(every);
-    unsigned char sent[programszam][rekordhossz];
+    unsigned char sent[programCount][recordLength];
     std::memcpy(sent, SerData, sizeof sent);
     answerBox();
     run(cmDataallit);
     // Another run of the simulator keeps them in its state file.
-    rsclose();
+    rsClose();
     sim.stop();
     startSim({});
-    for (int i = 0; i < programszam; ++i)
-        ures_rekord(SerData[i], i + 1);
+    for (int i = 0; i < programCount; ++i)
+        emptySlotRecord(SerData[i], i + 1);
     run(cmDatatolt);
     EXPECT_EQ(serData(3), slot3());
     EXPECT_EQ(serData(12), every);
@@ -420,8 +420,8 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
         startSim({"--drop-after", c.bytes});
-        for (int i = 0; i < programszam; ++i)
-            ures_rekord(SerData[i], i + 1);
+        for (int i = 0; i < programCount; ++i)
+            emptySlotRecord(SerData[i], i + 1);
         putSlot(timedSlot20());
         if (c.command == cmDataallit)
             answerBox();
@@ -436,7 +436,7 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
         EXPECT_EQ(dialog->infoView, nullptr);
         EXPECT_EQ(TProgram::deskTop->current, dialog) << "the window is gone, the dialog is in front";
         EXPECT_TRUE(sim.ended(2000));
-        rsclose();
+        rsClose();
     }
 }
 

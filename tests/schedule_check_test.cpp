@@ -51,10 +51,10 @@ TEST(ScheduleCheck, ExamplesOfTheListOverlapTwiceAndOneDrivesNothing)
 
     const std::vector<Finding> f = checkSchedule(examples().r);
     ASSERT_EQ(f.size(), 3u);
-    EXPECT_EQ(f[0].kind, FindingKind::DoesNothing);
+    EXPECT_EQ(f[0].kind, FindingKind::doesNothing);
     EXPECT_TRUE(f[0].noOutput);
     EXPECT_FALSE(f[0].noDuration);
-    EXPECT_EQ(f[1].kind, FindingKind::Overlap);
+    EXPECT_EQ(f[1].kind, FindingKind::overlap);
     EXPECT_EQ(f[1].slots, (std::vector<int>{3, 45}));
     EXPECT_EQ(f[1].output, 3);
     ASSERT_EQ(f[1].parts.size(), 1u);
@@ -147,7 +147,7 @@ TEST(ScheduleCheck, RecordsLeftOutOfThePictureAreNotJudgedAsPrograms)
     const std::vector<Finding> f = checkSchedule(s.r);
     ASSERT_EQ(f.size(), 2u);
     for (const Finding &x : f)
-        EXPECT_EQ(x.kind, FindingKind::ControllerMismatch);
+        EXPECT_EQ(x.kind, FindingKind::controllerMismatch);
     EXPECT_EQ(f[0].slots, std::vector<int>{44});
     EXPECT_EQ(f[1].slots, std::vector<int>{45});
 }
@@ -228,7 +228,7 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
     std::mt19937 rng(2024);
     for (int round = 0; round < 200; ++round) {
         Slots s;
-        for (int n = 1; n <= programszam; ++n) {
+        for (int n = 1; n <= programCount; ++n) {
             Rekord x;
             switch (rng() % 4) {
             case 0:
@@ -240,7 +240,7 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
                 break;
             case 2:
                 x = randomProgram(rng, n);
-                x[rng() % rekordhossz] = static_cast<unsigned char>(rng());
+                x[rng() % recordLength] = static_cast<unsigned char>(rng());
                 break;
             default:
                 x = ures(n);
@@ -265,7 +265,7 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
         for (const Finding &f : checkSchedule(s.r)) {
             ASSERT_FALSE(f.slots.empty());
             for (std::size_t i = 0; i < f.slots.size(); ++i) {
-                EXPECT_TRUE(f.slots[i] >= 1 && f.slots[i] <= programszam);
+                EXPECT_TRUE(f.slots[i] >= 1 && f.slots[i] <= programCount);
                 if (i > 0) {
                     EXPECT_GT(f.slots[i], f.slots[i - 1]);
                 }

@@ -14,23 +14,23 @@
 #include "program_records.h"
 
 struct Slots {
-    unsigned char r[programszam][rekordhossz];
+    unsigned char r[programCount][recordLength];
 
     // Default empty slots, then each record in the slot its byte 0 names.
     Slots(std::initializer_list<Rekord> records = {})
     {
-        for (int j = 0; j < programszam; ++j) {
+        for (int j = 0; j < programCount; ++j) {
             const Rekord e = ures(j + 1);
-            std::memcpy(r[j], e.data(), rekordhossz);
+            std::memcpy(r[j], e.data(), recordLength);
         }
         for (const Rekord &x : records)
             put(x[rec::sno], x);
     }
-    void put(int slot, const Rekord &x) { std::memcpy(r[slot - 1], x.data(), rekordhossz); }
+    void put(int slot, const Rekord &x) { std::memcpy(r[slot - 1], x.data(), recordLength); }
     Rekord at(int slot) const
     {
         Rekord x;
-        std::memcpy(x.data(), r[slot - 1], rekordhossz);
+        std::memcpy(x.data(), r[slot - 1], recordLength);
         return x;
     }
 };
@@ -60,7 +60,7 @@ inline Slots fullSlots()
 {
     Slots s;
     std::mt19937 rng(50);
-    for (int n = 1; n <= programszam; ++n)
+    for (int n = 1; n <= programCount; ++n)
         s.put(n, randomProgram(rng, n));
     s.put(1, program(1, 7, 23, 0, 7, 1, 30, 1, 6, 7));          // every day across midnight
     s.put(2, program(2, 6, 23, 0, 0, 1, 30, 2, 4, 7));          // Saturday to Sunday, every week

@@ -113,7 +113,7 @@ TEST_F(SeepromTransfer, WriteNeverReportedIsGivenUpAfterFourHundredLooks)
     run(cmSEEPROM);
     const std::int64_t took = testClock->nowNs() - start;
     EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
-    EXPECT_GE(took, 400 * (10 + RS_RECEIVE_MS) * TestClock::ms);
+    EXPECT_GE(took, 400 * (10 + rsReceiveMs) * TestClock::ms);
     EXPECT_LT(took, 60 * 1000 * TestClock::ms);
     // Slot index 0 alone, offered once.
     const std::vector<unsigned char> sent = sentOnSilentLine();

@@ -44,8 +44,8 @@ struct SerialLine : ::testing::Test {
     double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
-        rsclose();
-        rs_take_failure();
+        rsClose();
+        rsTakeFailure();
         dos::setConsole(nullptr);
         TEventQueue::clear();
         TScreen::setDriver(nullptr);
@@ -56,7 +56,7 @@ TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
 {
     std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
-    EXPECT_EQ(msSince(t), RS_RECEIVE_MS);
+    EXPECT_EQ(msSince(t), rsReceiveMs);
     // A byte that arrives during the wait ends it then.
     clock.after(30 * ms, [this] { pty.put({0x5A}); });
     t = clock.nowNs();
@@ -70,13 +70,13 @@ TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_USER_BREAK);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_LT(msSince(t), rsReceiveMs);
     EXPECT_EQ(sync(0x0D, 0x0D), COM_USER_BREAK);
     EXPECT_TRUE(dos::kbhit());
     EXPECT_EQ(dos::getch(), 'q');
     // A byte already there is taken before the keyboard is looked at.
     pty.put({0x42});
-    ASSERT_TRUE(waitForInput(RS_fd));
+    ASSERT_TRUE(waitForInput(rsFd));
     drv->key('r');
     EXPECT_EQ(rsin(), 0x42);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
@@ -107,9 +107,9 @@ TEST_F(SerialLine, VanishingDeviceDuringAReceive)
     drv->onExhausted = [this] { pty.closeMaster(); };
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
+    EXPECT_LT(msSince(t), rsReceiveMs);
     EXPECT_EQ(pty.master, -1) << "the driver did not wait";
-    EXPECT_EQ(rs_error().fault, LineFault::lost);
+    EXPECT_EQ(rsError().fault, LineFault::lost);
 }
 
 } // namespace

@@ -45,8 +45,8 @@ struct SerialLine : ::testing::Test {
     double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
-        rsclose();
-        rs_take_failure();
+        rsClose();
+        rsTakeFailure();
     }
 
     void open(int portIndex, int speed, int frame)
@@ -70,15 +70,15 @@ TEST_F(SerialLine, ProgramsEverySpeedAndFormatAsTheOtherEndReadsIt)
                             // Outside the table: 0x1B, one stop bit, even parity.
                             {6, false, true, false},  {-1, false, true, false}};
     const speed_t speeds[] = {B600, B1200, B2400, B4800, B9600};
-    const int fd = RS_fd;
-    ASSERT_GE(fd, 0) << int(rs_error().fault);
+    const int fd = rsFd;
+    ASSERT_GE(fd, 0) << int(rsError().fault);
     for (int s = 0; s < 5; ++s)
         for (const Frame &f : frames) {
             SCOPED_TRACE("speed " + std::to_string(s) + " format " + std::to_string(f.index));
             sebes(s);
             format(f.index);
             setmodem();
-            ASSERT_EQ(RS_fd, fd) << "the open device is reprogrammed in place; fault " << int(rs_error().fault) << " errno " << rs_error().error;
+            ASSERT_EQ(rsFd, fd) << "the open device is reprogrammed in place; fault " << int(rsError().fault) << " errno " << rsError().error;
             termios other;
             ASSERT_EQ(tcgetattr(pty.master, &other), 0);
             EXPECT_EQ(cfgetospeed(&other), speeds[s]);
@@ -86,7 +86,7 @@ TEST_F(SerialLine, ProgramsEverySpeedAndFormatAsTheOtherEndReadsIt)
             EXPECT_EQ(other.c_cflag & CSIZE, tcflag_t(CS8));
             EXPECT_EQ((other.c_cflag & CSTOPB) != 0, f.twoStop);
             // A pseudo-terminal drops the parity; what was asked shows it.
-            const termios &a = RS_asked;
+            const termios &a = rsAsked;
             EXPECT_EQ(cfgetospeed(&a), speeds[s]);
             EXPECT_EQ((a.c_cflag & CSTOPB) != 0, f.twoStop);
             EXPECT_EQ((a.c_cflag & PARENB) != 0, f.parity);
@@ -102,7 +102,7 @@ TEST_F(SerialLine, ProgramsEverySpeedAndFormatAsTheOtherEndReadsIt)
     // A speed index outside the table: 4800 bit/s.
     sebes(9);
     setmodem();
-    EXPECT_EQ(cfgetospeed(&RS_asked), speed_t(B4800));
+    EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B4800));
 }
 
 TEST_F(SerialLine, PortAloneChangesNothingSetmodemMovesToTheNewDevice)
@@ -111,9 +111,9 @@ TEST_F(SerialLine, PortAloneChangesNothingSetmodemMovesToTheNewDevice)
     setComDevices(com1.slave, pty.slave);
     port(0);
     EXPECT_EQ(RS_port, 0);
-    EXPECT_EQ(std::string(RS_device), pty.slave);
+    EXPECT_EQ(std::string(rsDevice), pty.slave);
     setmodem();
-    EXPECT_EQ(std::string(RS_device), com1.slave);
+    EXPECT_EQ(std::string(rsDevice), com1.slave);
     // The first device is free again.
     int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
@@ -122,7 +122,7 @@ TEST_F(SerialLine, PortAloneChangesNothingSetmodemMovesToTheNewDevice)
     // A port index outside 0..3 is COM2.
     port(7);
     setmodem();
-    EXPECT_EQ(std::string(RS_device), pty.slave);
+    EXPECT_EQ(std::string(rsDevice), pty.slave);
 }
 
 TEST_F(SerialLine, EveryByteValuePassesUnchangedBothWays)
@@ -145,7 +145,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 {
     EXPECT_EQ(rsstat(), 0);
     pty.put({0x33});
-    ASSERT_TRUE(waitForInput(RS_fd));
+    ASSERT_TRUE(waitForInput(rsFd));
     EXPECT_EQ(rsstat(), 1);
     EXPECT_EQ(rsin(), 0x33);
     EXPECT_EQ(rsstat(), 0);
@@ -154,7 +154,7 @@ TEST_F(SerialLine, StatusTellsAWaitingByteWithoutTakingIt)
 TEST_F(SerialLine, ProgrammingTheLineDiscardsWhatWaitedUnread)
 {
     pty.put({1, 2, 3});
-    ASSERT_TRUE(waitForInput(RS_fd, 3));
+    ASSERT_TRUE(waitForInput(rsFd, 3));
     setmodem();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
 }
@@ -171,16 +171,16 @@ TEST_F(SerialLine, ReceiveWaitStartsWhenTheFrameHasLeft)
     EXPECT_EQ(sent, 17 * 20);
     t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
-    EXPECT_EQ(msSince(t) + sent, 18 * 20 + RS_RECEIVE_MS);
+    EXPECT_EQ(msSince(t) + sent, 18 * 20 + rsReceiveMs);
 }
 
 TEST_F(SerialLine, SendGivesUpWhenTheLineTakesNothing)
 {
-    ASSERT_EQ(tcflow(RS_fd, TCOOFF), 0);   // output stopped, as by a flow-control stop
+    ASSERT_EQ(tcflow(rsFd, TCOOFF), 0);   // output stopped, as by a flow-control stop
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsout(0x41), 1);
-    EXPECT_EQ(msSince(t), RS_SEND_MS);
-    ASSERT_EQ(tcflow(RS_fd, TCOON), 0);
+    EXPECT_EQ(msSince(t), rsSendMs);
+    ASSERT_EQ(tcflow(rsFd, TCOON), 0);
     EXPECT_EQ(rsout(0x42), 0);
     EXPECT_EQ(pty.take(500, 1), std::vector<unsigned char>{0x42});
 }
@@ -214,12 +214,12 @@ TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
 {
     // An answer that waited before the synchronisation is no answer to it.
     pty.put({0x0D});
-    ASSERT_TRUE(waitForInput(RS_fd));
+    ASSERT_TRUE(waitForInput(rsFd));
     Controller c(pty, clock, [](unsigned char, std::size_t) {});
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
     const double took = msSince(t);
-    EXPECT_GE(took, 15 * RS_RECEIVE_MS);
+    EXPECT_GE(took, 15 * rsReceiveMs);
     // One at the start, one after each of the first 14 time-outs, and one
     // each time count passed 18: after 19 ticks.
     const std::vector<unsigned char> sent = c.bytes();
@@ -269,36 +269,36 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
     Controller c(pty, clock, [this](unsigned char, std::size_t) { pty.closeMaster(); });
     std::int64_t t = clock.nowNs();
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
-    EXPECT_LT(msSince(t), 5 * RS_RECEIVE_MS);
+    EXPECT_LT(msSince(t), 5 * rsReceiveMs);
     c.stop();
-    EXPECT_EQ(RS_fd, -1);
-    EXPECT_EQ(rs_error().fault, LineFault::lost);
-    EXPECT_EQ(std::string(rs_error().device), pty.slave);
-    EXPECT_TRUE(rs_take_failure());
-    EXPECT_FALSE(rs_take_failure());
+    EXPECT_EQ(rsFd, -1);
+    EXPECT_EQ(rsError().fault, LineFault::lost);
+    EXPECT_EQ(std::string(rsError().device), pty.slave);
+    EXPECT_TRUE(rsTakeFailure());
+    EXPECT_FALSE(rsTakeFailure());
     // Afterwards nothing waits and nothing is sent.
     t = clock.nowNs();
     EXPECT_EQ(rsout(0x01), 1);
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_EQ(rsstat(), 0);
     EXPECT_EQ(sync(0x01, 0x01), COM_TIMEOUT);
-    EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-    EXPECT_TRUE(rs_take_failure());
+    EXPECT_LT(msSince(t), rsReceiveMs);
+    EXPECT_TRUE(rsTakeFailure());
     char text[512];
-    lineErrorText(rs_error(), 1, text, sizeof text);
+    lineErrorText(rsError(), 1, text, sizeof text);
     EXPECT_NE(std::string(text).find("COM2: " + pty.slave), std::string::npos) << text;
 }
 
 TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
 {
-    ASSERT_GE(RS_fd, 0);
+    ASSERT_GE(rsFd, 0);
     pid_t pid = fork();
     if (pid == 0) {
         // The other program: its own opening of the same device.
-        close(RS_fd);
-        RS_fd = -1;
+        close(rsFd);
+        rsFd = -1;
         setmodem();
-        _exit(RS_fd < 0 && rs_error().fault == LineFault::busy ? 0 : 1);
+        _exit(rsFd < 0 && rsError().fault == LineFault::busy ? 0 : 1);
     }
     ASSERT_GT(pid, 0);
     int status = 0;
@@ -324,7 +324,7 @@ TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
 
 TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
 {
-    ASSERT_GE(RS_fd, 0);
+    ASSERT_GE(rsFd, 0);
     char comm[32] = "";
     if (std::FILE *f = std::fopen("/proc/self/comm", "r")) {
         if (std::fgets(comm, sizeof comm, f))
@@ -337,14 +337,14 @@ TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
     pid_t pid = fork();
     if (pid == 0) {
         close(report[0]);
-        close(RS_fd);
-        RS_fd = -1;
+        close(rsFd);
+        rsFd = -1;
         setmodem();
         char text[512];
-        lineErrorText(rs_error(), 1, text, sizeof text);
+        lineErrorText(rsError(), 1, text, sizeof text);
         ssize_t w = write(report[1], text, std::strlen(text));
         (void)w;
-        _exit(rs_error().fault == LineFault::busy ? 0 : 1);
+        _exit(rsError().fault == LineFault::busy ? 0 : 1);
     }
     close(report[1]);
     std::string text;
@@ -365,19 +365,19 @@ TEST_F(SerialLine, LineLetGoIsTakenAgainByTheNextOperation)
     Controller c(pty, clock, [this](unsigned char b, std::size_t) { pty.put({b}); });
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        rsrelease();
-        EXPECT_EQ(RS_fd, -1);
+        rsRelease();
+        EXPECT_EQ(rsFd, -1);
         int fd = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         ASSERT_GE(fd, 0) << std::strerror(errno);
         EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
         close(fd);
-        ASSERT_TRUE(rsacquire()) << rs_error().device;
+        ASSERT_TRUE(rsAcquire()) << rsError().device;
         EXPECT_EQ(sync(0x0D, 0x0D), 0);
     }
     // Held, it is taken once: a second acquisition keeps the same device.
-    const int fd = RS_fd;
-    EXPECT_TRUE(rsacquire());
-    EXPECT_EQ(RS_fd, fd);
+    const int fd = rsFd;
+    EXPECT_TRUE(rsAcquire());
+    EXPECT_EQ(rsFd, fd);
 }
 
 TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
@@ -389,25 +389,25 @@ TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
     const std::string link = std::string(tmpl) + "/com2";
     ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
     setComDevices("", link);
-    ASSERT_TRUE(rsacquire());
+    ASSERT_TRUE(rsAcquire());
     pty.closeMaster();
     // Its successor behind the same name.
     Pty next;
     ASSERT_EQ(unlink(link.c_str()), 0);
     ASSERT_EQ(symlink(next.slave.c_str(), link.c_str()), 0);
     Controller c(next, clock, [&next](unsigned char b, std::size_t) { next.put({b}); });
-    rs_take_failure();
-    ASSERT_TRUE(rsacquire());
+    rsTakeFailure();
+    ASSERT_TRUE(rsAcquire());
     EXPECT_EQ(sync(0x0D, 0x0D), 0);
-    EXPECT_FALSE(rs_take_failure());
+    EXPECT_FALSE(rsTakeFailure());
     c.stop();
     // Hung up with nothing behind the name: a line that cannot be used.
     next.closeMaster();
     ASSERT_EQ(unlink(link.c_str()), 0);
-    EXPECT_FALSE(rsacquire());
-    EXPECT_EQ(rs_error().fault, LineFault::missing);
-    EXPECT_TRUE(rs_unusable());
-    EXPECT_TRUE(rs_take_failure());
+    EXPECT_FALSE(rsAcquire());
+    EXPECT_EQ(rsError().fault, LineFault::missing);
+    EXPECT_TRUE(rsUnusable());
+    EXPECT_TRUE(rsTakeFailure());
     rmdir(tmpl);
 }
 
@@ -431,20 +431,20 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
     for (const Unusable &u : cases) {
         SCOPED_TRACE(u.what);
         setComDevices("", u.device);
-        rs_take_failure();
+        rsTakeFailure();
         setmodem();
-        EXPECT_EQ(RS_fd, -1);
-        EXPECT_EQ(rs_error().fault, u.fault);
-        EXPECT_EQ(std::string(rs_error().device), u.device);
-        EXPECT_FALSE(rs_take_failure());
-        EXPECT_TRUE(rs_unusable());
+        EXPECT_EQ(rsFd, -1);
+        EXPECT_EQ(rsError().fault, u.fault);
+        EXPECT_EQ(std::string(rsError().device), u.device);
+        EXPECT_FALSE(rsTakeFailure());
+        EXPECT_TRUE(rsUnusable());
         // An operation that needs it is told, and nothing waits.
         const std::int64_t t = clock.nowNs();
-        EXPECT_FALSE(rsacquire());
+        EXPECT_FALSE(rsAcquire());
         EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
-        EXPECT_LT(msSince(t), RS_RECEIVE_MS);
-        EXPECT_TRUE(rs_take_failure());
-        EXPECT_TRUE(rs_unusable());
+        EXPECT_LT(msSince(t), rsReceiveMs);
+        EXPECT_TRUE(rsTakeFailure());
+        EXPECT_TRUE(rsUnusable());
     }
     unlink(tmpl);
     // Plugged in later: a synchronisation alone does not take it (that
@@ -453,12 +453,12 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
     setComDevices("", pty.slave);
     Controller c(pty, clock, [this](unsigned char b, std::size_t) { pty.put({b}); });
     EXPECT_EQ(sync(0x0D, 0x0D), COM_TIMEOUT);
-    EXPECT_TRUE(rs_take_failure());
-    ASSERT_TRUE(rsacquire());
+    EXPECT_TRUE(rsTakeFailure());
+    ASSERT_TRUE(rsAcquire());
     EXPECT_EQ(sync(0x0D, 0x0D), 0);
-    EXPECT_EQ(rs_error().fault, LineFault::none);
-    EXPECT_FALSE(rs_unusable());
-    EXPECT_FALSE(rs_take_failure());
+    EXPECT_EQ(rsError().fault, LineFault::none);
+    EXPECT_FALSE(rsUnusable());
+    EXPECT_FALSE(rsTakeFailure());
 }
 
 // The driver's opening of the line as user nobody (or, not root, as the
@@ -475,10 +475,10 @@ std::pair<LineFault, std::string> openAsNobody()
             _exit(100);
         setmodem();
         char text[512];
-        lineErrorText(rs_error(), 1, text, sizeof text);
+        lineErrorText(rsError(), 1, text, sizeof text);
         ssize_t w = write(report[1], text, std::strlen(text));
         (void)w;
-        _exit(int(rs_error().fault));
+        _exit(int(rsError().fault));
     }
     close(report[1]);
     std::string text;
@@ -495,7 +495,7 @@ std::pair<LineFault, std::string> openAsNobody()
 
 TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
 {
-    rsclose();
+    rsClose();
     if (geteuid() != 0) {
         // Not root: the owner is refused by its own bits, whatever its group may.
         ASSERT_EQ(chmod(pty.slave.c_str(), 0060), 0);

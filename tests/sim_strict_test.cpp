@@ -136,8 +136,8 @@ void expectUnanswered(Line &line, const Bytes &bytes)
 
 Bytes frameOf(const Rekord &record, int index)
 {
-    Bytes f(rekordhossz);
-    program_keret(f.data(), record.data(), index);
+    Bytes f(recordLength);
+    programFrame(f.data(), record.data(), index);
     return f;
 }
 
@@ -182,16 +182,16 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
     // minutes count from day 8, beyond the week.
     Rekord emptied = pelda45();
     emptied[rec::sbenap] = 8;
-    vezerlo_adatok(emptied.data());
+    deriveControllerBytes(emptied.data());
     records.push_back(emptied);
     // Records read back from a controller: an empty one (count 0), a timed
     // one, one across the week's end.
     for (const Rekord &from : {ures(1), pelda20(), pelda12()}) {
         Rekord back{};
-        int results[SLOT_VALASZ_HOSSZ];
-        for (int i = 0; i < SLOT_VALASZ_HOSSZ; ++i)
+        int results[slotReplyLength];
+        for (int i = 0; i < slotReplyLength; ++i)
             results[i] = from[10 + i];
-        ASSERT_EQ(slot_rekord(back.data(), 1, results), slot_eredmeny::rendben);
+        ASSERT_EQ(recordFromReply(back.data(), 1, results), SlotResult::ok);
         records.push_back(back);
     }
     // Slot indices 1, 11 and 13 begin their frames like synchronisations.
@@ -208,18 +208,18 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
 
     // Clock frames of dates at the edges, and one whose filler is what an
     // earlier frame left in the buffer.
-    for (const ora_adat &t : {ora_adat{2024, 2, 29, 4, 23, 59}, ora_adat{1999, 12, 31, 5, 0, 0},
-                              ora_adat{2000, 1, 1, 6, 12, 30}}) {
-        Bytes f(rekordhossz);
-        ora_keret(f.data(), t);
+    for (const ClockTime &t : {ClockTime{2024, 2, 29, 4, 23, 59}, ClockTime{1999, 12, 31, 5, 0, 0},
+                               ClockTime{2000, 1, 1, 6, 12, 30}}) {
+        Bytes f(recordLength);
+        clockFrame(f.data(), t);
         SCOPED_TRACE(hex(f));
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
         std::copy(frames[0].begin() + 11, frames[0].end(), f.begin() + 11);
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
     }
     for (int k : {0, 1, 13, 49}) {
-        Bytes f(rekordhossz);
-        seeprom_keret(f.data(), k);
+        Bytes f(recordLength);
+        seepromFrame(f.data(), k);
         EXPECT_EQ(sendFrame(f, 3), (Bytes{std::uint8_t(k), 0x89, 0x9A})) << k;
     }
     EXPECT_EQ(sim.log().find("not stored"), std::string::npos) << sim.log();
@@ -273,10 +273,10 @@ TEST_F(SimStrictTest, RefusesProgramFramesTheProgramNeverBuilds)
 
 TEST_F(SimStrictTest, RefusesClockAndSeepromFramesTheProgramNeverBuilds)
 {
-    Bytes clock(rekordhossz);
-    ora_keret(clock.data(), ora_adat{2091, 12, 31, 1, 9, 5});
-    Bytes seeprom(rekordhossz);
-    seeprom_keret(seeprom.data(), 7);
+    Bytes clock(recordLength);
+    clockFrame(clock.data(), ClockTime{2091, 12, 31, 1, 9, 5});
+    Bytes seeprom(recordLength);
+    seepromFrame(seeprom.data(), 7);
     struct Case {
         const char *what;
         Bytes frame;

@@ -79,7 +79,7 @@ protected:
         dialog = createMikroDialog();
         TProgram::deskTop->insert(dialog);
         ASSERT_FALSE(dir.path().empty());
-        ures_tabla();
+        fillEmptySlots();
         init_read = 1;
         // The tick count carries over from one synchronisation to the next;
         // one left near a resend by an earlier test sends a second sync byte
@@ -89,7 +89,7 @@ protected:
 
     void TearDown() override
     {
-        rsclose();
+        rsClose();
         sim.stop();
         listener.reset();
         silentLine.reset();
@@ -104,7 +104,7 @@ protected:
         HeadlessApp::TearDown();
         MsgBoxText::errorText = savedError;
         MsgBoxText::confirmText = savedConfirm;
-        ures_tabla();   // the table as at start-up
+        fillEmptySlots();   // the table as at start-up
         init_read = 0;
     }
 

@@ -14,8 +14,8 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
-#include "data/ui/dc2.h"
 #include "data/ui/list_key_box.h"
+#include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"
 #include "editor/edit_record.h"
 #include "platform/cp852_literal.h"
@@ -26,22 +26,22 @@ TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), 
     insert(bar);
     listBox = new TListKeyBox(TRect(1, 3, 78, 11), 1, bar);
 
-    TDataCollection *lista = new TDataCollection(programszam, 1);
-    for (int i = 0; i < programszam; ++i) {
-        unsigned char r[rekordhossz];
-        ures_rekord(r, i + 1);
-        lista->insert(new TData(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11],
-                                r[12], r[13], r[14], r[15], r[16], r[17]));
+    TDataCollection *collection = new TDataCollection(programCount, 1);
+    for (int i = 0; i < programCount; ++i) {
+        unsigned char r[recordLength];
+        emptySlotRecord(r, i + 1);
+        collection->insert(new TData(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11],
+                                     r[12], r[13], r[14], r[15], r[16], r[17]));
     }
-    listBox->newList(lista);
+    listBox->newList(collection);
     insert(listBox);
 
-    for (int i = 0; i < programszam; ++i) {
-        TData *d = static_cast<TData *>(lista->at(i));
+    for (int i = 0; i < programCount; ++i) {
+        TData *d = static_cast<TData *>(collection->at(i));
         if (init_read == 0)
-            std::memcpy(SerData[i], d->data, rekordhossz);
+            std::memcpy(SerData[i], d->data, recordLength);
         else
-            std::memcpy(d->data, SerData[i], rekordhossz);
+            std::memcpy(d->data, SerData[i], recordLength);
     }
     init_read = 1;
 
@@ -78,11 +78,11 @@ void TListDialog::handleEvent(TEvent &event)
         clearEvent(event);
         break;
     case cmFormSave:
-        mentes();
+        saveToFile();
         clearEvent(event);
         break;
     case cmFormLoad:
-        betoltes();
+        loadFromFile();
         clearEvent(event);
         break;
     case cmFormCancel:
@@ -94,39 +94,39 @@ void TListDialog::handleEvent(TEvent &event)
     }
 }
 
-void TListDialog::mentes()
+void TListDialog::saveToFile()
 {
-    unsigned char tabla[programszam][rekordhossz];
-    TCollection *lista = listBox->list();
-    for (int i = 0; i < programszam; ++i)
-        std::memcpy(tabla[i], static_cast<TData *>(lista->at(i))->data, rekordhossz);
-    switch (adatfile_mentes(adatfile_nev, tabla)) {
-    case MENTES_MEGNYITAS:
+    unsigned char table[programCount][recordLength];
+    TCollection *collection = listBox->list();
+    for (int i = 0; i < programCount; ++i)
+        std::memcpy(table[i], static_cast<TData *>(collection->at(i))->data, recordLength);
+    switch (saveProgramFile(programFileName, table)) {
+    case saveNotOpened:
         messageBox(errortext[2], mfError | mfOKButton);
         break;
-    case MENTES_IRAS:
-        messageBox(adatiras_hiba, mfError | mfOKButton);
+    case saveNotWritten:
+        messageBox(dataFileWriteError, mfError | mfOKButton);
         break;
     }
 }
 
-void TListDialog::betoltes()
+void TListDialog::loadFromFile()
 {
-    unsigned char tabla[programszam][rekordhossz];
-    bool elfogadva[programszam];
-    const int serult = adatfile_betoltes(adatfile_nev, tabla, elfogadva);
-    if (serult < 0) {
+    unsigned char table[programCount][recordLength];
+    bool accepted[programCount];
+    const int damaged = loadProgramFile(programFileName, table, accepted);
+    if (damaged < 0) {
         messageBox(errortext[2], mfError | mfOKButton);
         return;
     }
-    TCollection *lista = listBox->list();
-    for (int j = 0; j < programszam; ++j) {
-        if (!elfogadva[j])
+    TCollection *collection = listBox->list();
+    for (int j = 0; j < programCount; ++j) {
+        if (!accepted[j])
             continue;
-        std::memcpy(static_cast<TData *>(lista->at(j))->data, tabla[j], rekordhossz);
-        std::memcpy(SerData[j], tabla[j], rekordhossz);
+        std::memcpy(static_cast<TData *>(collection->at(j))->data, table[j], recordLength);
+        std::memcpy(SerData[j], table[j], recordLength);
     }
-    if (serult)
-        messageBox(adatbeolvasas_hiba, mfError | mfOKButton);
+    if (damaged)
+        messageBox(dataFileReadError, mfError | mfOKButton);
     listBox->drawView();
 }

@@ -7,7 +7,7 @@
 
 #include "data/list_line.h"
 #include "data/master_table.h"
-#include "data/ui/dc2.h"
+#include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"
 
 TListKeyBox::TListKeyBox(const TRect &bounds, ushort numCols, TScrollBar *scrollBar)
@@ -23,7 +23,7 @@ TListKeyBox::~TListKeyBox()
 
 namespace {
 
-TData *rekord(TCollection *c, int i)
+TData *recordAt(TCollection *c, int i)
 {
     return c && i >= 0 && i < c->getCount() ? static_cast<TData *>(c->at(i)) : nullptr;
 }
@@ -32,25 +32,25 @@ TData *rekord(TCollection *c, int i)
 
 void TListKeyBox::getData(void *rec)
 {
-    if (TData *d = rekord(items, focused))
-        std::memcpy(rec, d->data, rekordhossz);
+    if (TData *d = recordAt(items, focused))
+        std::memcpy(rec, d->data, recordLength);
 }
 
 void TListKeyBox::getText(char *dest, short item, short maxLen)
 {
-    if (TData *d = rekord(items, item))
-        program_sor(dest, maxLen, d->data);
+    if (TData *d = recordAt(items, item))
+        listLine(dest, maxLen, d->data);
     else if (maxLen > 0)
         dest[0] = '\0';
 }
 
 void TListKeyBox::AdatFrissit()
 {
-    TData *d = rekord(items, focused);
+    TData *d = recordAt(items, focused);
     if (!d)
         return;
-    std::memcpy(d->data, EditData, rekordhossz);
-    if (focused < programszam)
-        std::memcpy(SerData[focused], EditData, rekordhossz);
+    std::memcpy(d->data, EditData, recordLength);
+    if (focused < programCount)
+        std::memcpy(SerData[focused], EditData, recordLength);
     drawView();
 }

@@ -41,9 +41,9 @@ mikroDialog::~mikroDialog() {}
 
 void mikroDialog::runOperation(int (mikroDialog::*operation)())
 {
-    rs_take_failure();
+    rsTakeFailure();
     (this->*operation)();
-    if (rs_take_failure())
+    if (rsTakeFailure())
         tellLineError();
 }
 
@@ -75,7 +75,7 @@ void mikroDialog::handleEvent(TEvent &event)
             // is free again until an operation takes it.
             if (runConfigDialog()) {
                 saveConfig();
-                rsrelease();
+                rsRelease();
             }
             break;
         case cmSEEPROM:
@@ -129,7 +129,7 @@ mikroDialog *createMikroDialog()
 void tellLineError()
 {
     char text[1024];
-    lineErrorText(rs_error(), RS_port, text, sizeof text);
+    lineErrorText(rsError(), RS_port, text, sizeof text);
     // As wide as the longest line needs (a device path can be long), and as
     // tall as its lines; the text starts 3 columns in and ends 2 before.
     int longest = 0, lines = 1, len = 0;

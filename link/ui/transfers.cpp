@@ -23,102 +23,102 @@
 namespace {
 
 // Takes one key, both halves of an extended one.
-void billentyuEldob()
+void discardKey()
 {
     if (dos::getch() == 0)
         dos::getch();
 }
 
-void hibaDoboz(const char *szoveg)
+void errorBox(const char *text)
 {
-    messageBox(szoveg, mfError | mfOKButton);
+    messageBox(text, mfError | mfOKButton);
 }
 
-const char *const letoltesiHiba = "\x03 Hiba a letöltés közben !!!"_cp;
+const char *const downloadError = "\x03 Hiba a letöltés közben !!!"_cp;
 
 // ---- clock --------------------------------------------------------------
 
 // The boxes of a synchronisation that did not come about; false when it did.
-bool oraSyncHiba(ora_eredmeny e)
+bool clockSyncFailed(ClockResult e)
 {
     switch (e) {
-    case ora_eredmeny::megallitva:
-        hibaDoboz("\x03 Kezelői leállítás !!!"_cp);
+    case ClockResult::stopped:
+        errorBox("\x03 Kezelői leállítás !!!"_cp);
         return true;
-    case ora_eredmeny::idotullepes:
+    case ClockResult::timeout:
         // Nothing was sent on a line that could not be used: why, in place of the time-out.
-        if (rs_unusable()) {
-            rs_take_failure();
+        if (rsUnusable()) {
+            rsTakeFailure();
             tellLineError();
             return true;
         }
-        hibaDoboz("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
+        errorBox("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
         return true;
     default:
         return false;
     }
 }
 
-const char *const atviteliHiba = "\x03Hiba történt az adatátvitel során "_cp;
+const char *const transferError = "\x03Hiba történt az adatátvitel során "_cp;
 
 // ---- progress window ----------------------------------------------------
 
-enum class muvelet { kuldes, olvasas, seeprom };
+enum class Operation { send, read, seeprom };
 
 // The progress window of the dialog's transfer, in the dialog's colours 1, 2
 // and 3.
-class Ablak : public atvitel_kijelzo {
+class ProgressWindow : public TransferDisplay {
 public:
-    explicit Ablak(mikroDialog &d) : dialog(d), w(openInfoView()) { dialog.infoView = w; }
-    ~Ablak() override
+    explicit ProgressWindow(mikroDialog &d) : dialog(d), w(openInfoView()) { dialog.infoView = w; }
+    ~ProgressWindow() override
     {
         dialog.infoView = nullptr;
         closeInfoView(w);
     }
-    Ablak(const Ablak &) = delete;
-    Ablak &operator=(const Ablak &) = delete;
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
 
-    void kiir(int x, int y, int szinszam, const char *szoveg)
+    void kiir(int x, int y, int colour, const char *text)
     {
-        w->kiir(x, y, dialog.getColor(ushort(szinszam)), szoveg);
+        w->kiir(x, y, dialog.getColor(ushort(colour)), text);
     }
     void cls() { w->cls(); }
 
     // The window says why the exchange could not go on and stays until a key.
-    void kapcsolatHiba(bool kezelo)
+    void connectionFailed(bool byOperator)
     {
-        if (kezelo) {
-            billentyuEldob();
+        if (byOperator) {
+            discardKey();
             kiir(26, 2, 2, "Felhasználói megállítás"_cp);
-        } else if (rs_unusable()) {
-            rs_take_failure();
+        } else if (rsUnusable()) {
+            rsTakeFailure();
             lineError();
         } else {
             kiir(27, 2, 2, "Timeout !!!");
             kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
         }
-        billentyuEldob();
+        discardKey();
     }
 
-    void slot(int szam) override
+    void slot(int number) override
     {
         kiir(10, 3, 2, "     program");
         char s[16];
-        std::snprintf(s, sizeof s, "% 2d.", szam);
+        std::snprintf(s, sizeof s, "% 2d.", number);
         kiir(10, 3, 1, s);
     }
 
-    void allapot(slot_allapot a) override
+    void slotState(SlotState a) override
     {
         switch (a) {
-        case slot_allapot::olvasas: kiir(24, 3, 2, "olvasás "_cp); break;
-        case slot_allapot::ok: kiir(24, 3, 2, "OK     "); break;
-        case slot_allapot::hiba: kiir(24, 3, 2, "Hiba !!"); break;
-        case slot_allapot::hibas: kiir(24, 3, 2, "Hibás !!"_cp); break;
-        case slot_allapot::rendben: kiir(24, 3, 2, "Rendben "); break;
-        case slot_allapot::beiras: kiir(24, 3, 3, "Beírás...."_cp); break;
-        case slot_allapot::ellenorzes: kiir(24, 3, 2, "Ellenőrzés"_cp); break;
-        case slot_allapot::kesz: kiir(24, 3, 2, "Rendben..."); break;
+        case SlotState::reading: kiir(24, 3, 2, "olvasás "_cp); break;
+        case SlotState::ok: kiir(24, 3, 2, "OK     "); break;
+        case SlotState::failed: kiir(24, 3, 2, "Hiba !!"); break;
+        case SlotState::damaged: kiir(24, 3, 2, "Hibás !!"_cp); break;
+        case SlotState::taken: kiir(24, 3, 2, "Rendben "); break;
+        case SlotState::writing: kiir(24, 3, 3, "Beírás...."_cp); break;
+        case SlotState::checking: kiir(24, 3, 2, "Ellenőrzés"_cp); break;
+        case SlotState::done: kiir(24, 3, 2, "Rendben..."); break;
         }
     }
 
@@ -130,11 +130,11 @@ private:
         const int inside = 48;
         cls();
         std::string port = "COM" + std::to_string((RS_port >= 0 && RS_port < 4 ? RS_port : 1) + 1) + ": ";
-        std::string device = rs_error().device;
+        std::string device = rsError().device;
         const std::size_t room = inside - 2 - port.size();
         if (device.size() > room)
             device = "..." + device.substr(device.size() - (room - 3));
-        const LineErrorReason r = lineErrorReason(rs_error());
+        const LineErrorReason r = lineErrorReason(rsError());
         const std::string rows[3] = {port + device, r.line[0], r.lines > 1 ? r.line[1] : ""};
         for (int y = 0; y < 3; ++y) {
             const int len = int(rows[y].size());
@@ -148,21 +148,21 @@ private:
 
 // Opens the connection in the window: true with the operation's title on it,
 // false once the operator has seen why it failed.
-bool kapcsolat(Ablak &a, muvelet m)
+bool openConnection(ProgressWindow &a, Operation m)
 {
-    if (m != muvelet::seeprom)
+    if (m != Operation::seeprom)
         a.kiir(6, 2, 1, "Kapcsolat felvétel..."_cp);
-    const int s = kapcsolat_felvetel();
+    const int s = openingSync();
     if (s != 0) {
-        a.kapcsolatHiba(s == COM_USER_BREAK);
+        a.connectionFailed(s == COM_USER_BREAK);
         return false;
     }
     a.kiir(27, 2, 2, "Rendben");
     a.cls();
     switch (m) {
-    case muvelet::kuldes: a.kiir(18, 1, 2, "Program átküldés."_cp); break;
-    case muvelet::olvasas: a.kiir(18, 1, 2, "Program olvasás."_cp); break;
-    case muvelet::seeprom: a.kiir(12, 1, 2, "Program beírás SEEPROM-ba."_cp); break;
+    case Operation::send: a.kiir(18, 1, 2, "Program átküldés."_cp); break;
+    case Operation::read: a.kiir(18, 1, 2, "Program olvasás."_cp); break;
+    case Operation::seeprom: a.kiir(12, 1, 2, "Program beírás SEEPROM-ba."_cp); break;
     }
     return true;
 }
@@ -171,26 +171,26 @@ bool kapcsolat(Ablak &a, muvelet m)
 
 int mikroDialog::read_date()
 {
-    const ora_eredmeny e = ora_olvasas(puffer);
-    if (oraSyncHiba(e))
+    const ClockResult e = readControllerClock(puffer);
+    if (clockSyncFailed(e))
         return -1;
-    if (e != ora_eredmeny::rendben) {
-        hibaDoboz(atviteliHiba);
+    if (e != ClockResult::ok) {
+        errorBox(transferError);
         return -1;
     }
-    messageBox(ora_szoveg(puffer).c_str(), mfConfirmation | mfOKButton);
+    messageBox(clockBoxText(puffer).c_str(), mfConfirmation | mfOKButton);
     return 0;
 }
 
 int mikroDialog::write_date()
 {
-    const ora_eredmeny e = ora_beallitas(puffer, pc_ideje());
-    if (oraSyncHiba(e))
+    const ClockResult e = writeControllerClock(puffer, pcTime());
+    if (clockSyncFailed(e))
         return -1;
-    if (e == ora_eredmeny::rendben)
+    if (e == ClockResult::ok)
         messageBox("\x03" "Beállítási adatok feltöltve"_cp, mfConfirmation | mfOKButton);
     else
-        hibaDoboz(atviteliHiba);
+        errorBox(transferError);
     return 0;
 }
 
@@ -202,27 +202,27 @@ int mikroDialog::write_prog()
                    mfConfirmation | mfOKButton | mfCancelButton) == cmCancel)
         return -1;
 
-    Ablak a(*this);
-    if (!kapcsolat(a, muvelet::kuldes))
+    ProgressWindow a(*this);
+    if (!openConnection(a, Operation::send))
         return -1;
-    switch (programok_kuldese(TDp, puffer, a)) {
-    case atvitel_vege::kesz:
+    switch (sendPrograms(TDp, puffer, a)) {
+    case TransferEnd::done:
         init_read = 1;
         return 0;
-    case atvitel_vege::nyugta_hianyzott:
-        hibaDoboz(letoltesiHiba);
+    case TransferEnd::notAcknowledged:
+        errorBox(downloadError);
         init_read = 1;
         return 0;
-    case atvitel_vege::vonal_elveszett:
-        a.kapcsolatHiba(false);
+    case TransferEnd::lineLost:
+        a.connectionFailed(false);
         return -1;
-    case atvitel_vege::megallitva:
+    case TransferEnd::stopped:
         // The stop is the operator's: the key is theirs, not the dialog's.
-        billentyuEldob();
-        hibaDoboz(letoltesiHiba);
+        discardKey();
+        errorBox(downloadError);
         return -1;
     default:
-        hibaDoboz(letoltesiHiba);
+        errorBox(downloadError);
         return -1;
     }
 }
@@ -230,22 +230,22 @@ int mikroDialog::write_prog()
 int mikroDialog::read_prog()
 {
     if (dos::kbhit())
-        billentyuEldob();
+        discardKey();
 
-    Ablak a(*this);
-    if (!kapcsolat(a, muvelet::olvasas))
+    ProgressWindow a(*this);
+    if (!openConnection(a, Operation::read))
         return -1;
-    switch (programok_olvasasa(TDp, puffer, a)) {
-    case atvitel_vege::kesz:
+    switch (readPrograms(TDp, puffer, a)) {
+    case TransferEnd::done:
         return 0;
-    case atvitel_vege::megallitva:
-        a.kapcsolatHiba(true);
+    case TransferEnd::stopped:
+        a.connectionFailed(true);
         return -1;
-    case atvitel_vege::vonal_elveszett:
-        a.kapcsolatHiba(false);
+    case TransferEnd::lineLost:
+        a.connectionFailed(false);
         return -1;
     default:
-        hibaDoboz(letoltesiHiba);
+        errorBox(downloadError);
         return -1;
     }
 }
@@ -257,19 +257,19 @@ int mikroDialog::write_seeprom()
                    mfInformation | mfOKButton | mfCancelButton) == cmCancel)
         return -1;
     if (dos::kbhit())
-        billentyuEldob();
+        discardKey();
 
-    Ablak a(*this);
-    if (!kapcsolat(a, muvelet::seeprom))
+    ProgressWindow a(*this);
+    if (!openConnection(a, Operation::seeprom))
         return -1;
-    switch (seeprom_iras(puffer, a)) {
-    case atvitel_vege::kesz:
+    switch (writeSeeprom(puffer, a)) {
+    case TransferEnd::done:
         return 0;
-    case atvitel_vege::vonal_elveszett:
-        a.kapcsolatHiba(false);
+    case TransferEnd::lineLost:
+        a.connectionFailed(false);
         return -1;
     default:
-        hibaDoboz(letoltesiHiba);
+        errorBox(downloadError);
         return -1;
     }
 }

@@ -20,16 +20,16 @@
 
 namespace {
 
-class Silent : public atvitel_kijelzo {
+class Silent : public TransferDisplay {
     void slot(int) override {}
-    void allapot(slot_allapot) override {}
+    void slotState(SlotState) override {}
 };
 
 constexpr int bitsPerByte = 10;   // start bit, 8 data bits, 1 stop bit
 
 // Bytes on the wire, both directions.
 constexpr int connectionBytes = 2;                     // 0D out, 0D back
-constexpr int sendBytesPerSlot = 1 + 1 + rekordhossz + 1;   // sync, echo, frame, acknowledgement
+constexpr int sendBytesPerSlot = 1 + 1 + recordLength + 1;   // sync, echo, frame, acknowledgement
 constexpr int readBytesPerSlot = 1 + 8;                // request, reply
 constexpr double sendPausePerSlot = 0.010;
 
@@ -39,16 +39,16 @@ struct Result {
     const char *why;
 };
 
-const char *why(atvitel_vege v)
+const char *why(TransferEnd v)
 {
     switch (v) {
-    case atvitel_vege::kesz: return "";
-    case atvitel_vege::nyugta_hianyzott: return "a frame not acknowledged";
-    case atvitel_vege::megallitva: return "stopped by a key";
-    case atvitel_vege::idotullepes: return "a synchronisation timed out";
-    case atvitel_vege::vonal_elveszett: return "the line went away";
-    case atvitel_vege::hibas_valaszok: return "six damaged replies";
-    case atvitel_vege::seeprom_hiba: return "EEPROM write failed";
+    case TransferEnd::done: return "";
+    case TransferEnd::notAcknowledged: return "a frame not acknowledged";
+    case TransferEnd::stopped: return "stopped by a key";
+    case TransferEnd::timeout: return "a synchronisation timed out";
+    case TransferEnd::lineLost: return "the line went away";
+    case TransferEnd::damagedReplies: return "six damaged replies";
+    case TransferEnd::seepromFailed: return "EEPROM write failed";
     }
     return "?";
 }
@@ -57,10 +57,10 @@ template <class F>
 Result timed(F f)
 {
     const auto t0 = std::chrono::steady_clock::now();
-    const int k = kapcsolat_felvetel();
-    const atvitel_vege v = k == 0 ? f() : atvitel_vege::idotullepes;
+    const int k = openingSync();
+    const TransferEnd v = k == 0 ? f() : TransferEnd::timeout;
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return {s, v == atvitel_vege::kesz, k != 0 ? "no connection" : why(v)};
+    return {s, v == TransferEnd::done, k != 0 ? "no connection" : why(v)};
 }
 
 void report(const char *what, int baud, Result r, int bytes, double pauses)
@@ -82,7 +82,7 @@ int main()
     useEventQueueConsole();
 
     TempDir dir;
-    unsigned char puffer[rekordhossz];
+    unsigned char puffer[recordLength];
     Silent silent;
     bool allOk = true;
     const struct {
@@ -99,14 +99,14 @@ int main()
         }
         sim.attach(s.index, 0);
 
-        const Result send = timed([&] { return programok_kuldese(TDp, puffer, silent); });
-        report("write_prog", s.baud, send, connectionBytes + programszam * sendBytesPerSlot,
-               programszam * sendPausePerSlot);
-        const Result read = timed([&] { return programok_olvasasa(TDp, puffer, silent); });
-        report("read_prog", s.baud, read, connectionBytes + programszam * readBytesPerSlot, 0.0);
+        const Result send = timed([&] { return sendPrograms(TDp, puffer, silent); });
+        report("write_prog", s.baud, send, connectionBytes + programCount * sendBytesPerSlot,
+               programCount * sendPausePerSlot);
+        const Result read = timed([&] { return readPrograms(TDp, puffer, silent); });
+        report("read_prog", s.baud, read, connectionBytes + programCount * readBytesPerSlot, 0.0);
         allOk = allOk && send.ok && read.ok;
 
-        rsclose();
+        rsClose();
         sim.stop();
     }
     TScreen::setDriver(nullptr);

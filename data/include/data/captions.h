@@ -12,11 +12,11 @@ extern const char *const ismnum[8];   // repeat count, 7 = every week
 extern const char *const beki[3];     // output off, on, empty slot
 extern const char *const rag[10];     // suffix after the switch-on time, index dec(minute)
 
-const char *nap_szoveg(unsigned v);       // "????"
-const char *ismsz_szoveg(unsigned v);     // "?????"
-const char *ismetles_szoveg(unsigned v);  // "???????"
-const char *ismnum_szoveg(unsigned v);    // "??????"
-const char *beki_szoveg(unsigned v);      // "??"
-const char *rag_szoveg(unsigned v);       // "???"
+const char *dayCaption(unsigned v);          // "????"
+const char *repeatUnitCaption(unsigned v);   // "?????"
+const char *repeatTypeCaption(unsigned v);   // "???????"
+const char *repeatCountCaption(unsigned v);  // "??????"
+const char *onOffCaption(unsigned v);        // "??"
+const char *suffixCaption(unsigned v);       // "???"
 
 #endif

@@ -6,9 +6,9 @@
 
 // Low 8 bits of the sum of bytes 10-17. Byte 17 counts too, so callers clear
 // it first.
-unsigned char crc_keszit(const unsigned char *rekord);
+unsigned char crc_keszit(const unsigned char *record);
 
 // 1 if byte 17 is the low 8 bits of the sum of bytes 10-16, else 0.
-int crc_vizsgal(const unsigned char *rekord);
+int crc_vizsgal(const unsigned char *record);
 
 #endif

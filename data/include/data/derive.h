@@ -5,6 +5,6 @@
 // start and end minute, outputs and count, timing seconds, status, checksum.
 // Timing seconds (bits 2-7 of sismet) are dropped unless the switch-off day
 // and time equal the switch-on ones. Bytes 0-9 are not range-checked.
-void vezerlo_adatok(unsigned char *rekord);
+void deriveControllerBytes(unsigned char *record);
 
 #endif

@@ -4,6 +4,6 @@
 // Fills the 18-byte record with the default record of an empty slot: the slot
 // number, day 8 (empty), repeat count 1, every other byte 0. Its checksum
 // byte 0 is already right.
-void ures_rekord(unsigned char *rekord, int sorszam);
+void emptySlotRecord(unsigned char *record, int slot);
 
 #endif

@@ -7,8 +7,8 @@
 extern const char *const errortext[4];
 
 // ora.dat could not be written whole; the previous file is left as it was.
-extern const char *const adatiras_hiba;
+extern const char *const dataFileWriteError;
 // Records of ora.dat that were cut short or failed the checksum.
-extern const char *const adatbeolvasas_hiba;
+extern const char *const dataFileReadError;
 
 #endif

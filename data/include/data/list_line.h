@@ -6,6 +6,6 @@
 // part at 44, the outputs at 58; 76 bytes (an empty slot: "NN. Üres").
 // Written to dest cut to n - 1 bytes and the NUL. Any byte values are safe:
 // a value outside a caption table shows a row of '?' instead.
-void program_sor(char *dest, int n, const unsigned char *rekord);
+void listLine(char *dest, int n, const unsigned char *record);
 
 #endif

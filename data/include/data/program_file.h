@@ -7,30 +7,30 @@
 // order, with the hours and minutes (bytes 2, 3, 5, 6) in packed BCD.
 // 910 bytes; the DOS program reads and writes the same layout.
 
-inline constexpr const char *adatfile_nev = "ora.dat";
-inline constexpr int adatfile_fej = 10;
-inline constexpr int adatfile_hossz = adatfile_fej + programszam * rekordhossz;
+inline constexpr const char *programFileName = "ora.dat";
+inline constexpr int programFileHeader = 10;
+inline constexpr int programFileSize = programFileHeader + programCount * recordLength;
 
-// Results of adatfile_mentes.
-inline constexpr int MENTES_RENDBEN = 0;
-inline constexpr int MENTES_MEGNYITAS = 1;   // the file could not be opened or created
-inline constexpr int MENTES_IRAS = 2;        // opened, but not written whole
+// Results of saveProgramFile.
+inline constexpr int saveOk = 0;
+inline constexpr int saveNotOpened = 1;      // the file could not be opened or created
+inline constexpr int saveNotWritten = 2;     // opened, but not written whole
 
 // The file's bytes for the 50 records (plain numbers in memory).
-void adatfile_kep(unsigned char kep[adatfile_hossz], const unsigned char rekordok[programszam][rekordhossz]);
+void programFileImage(unsigned char image[programFileSize], const unsigned char records[programCount][recordLength]);
 
-// Saves the records to the file at nev. The file is written beside the old
+// Saves the records to the file at path. The file is written beside the old
 // one and renamed over it only when it is complete and synced, so a failure
 // leaves the old file whole; a symbolic link is written through to its
 // target, whose permissions are kept. Where the folder allows no new file,
 // the old one is overwritten in place.
-int adatfile_mentes(const char *nev, const unsigned char rekordok[programszam][rekordhossz]);
+int saveProgramFile(const char *path, const unsigned char records[programCount][recordLength]);
 
-// Loads the file at nev. Record j replaces rekordok[j] only when it is whole
-// and its checksum holds; elfogadva[j] tells which did. The header and any
+// Loads the file at path. Record j replaces records[j] only when it is whole
+// and its checksum holds; accepted[j] tells which did. The header and any
 // bytes after the 50 records are not looked at. Returns -1 when the file
-// cannot be opened (rekordok untouched), else the number of damaged records.
-int adatfile_betoltes(const char *nev, unsigned char rekordok[programszam][rekordhossz],
-                      bool elfogadva[programszam]);
+// cannot be opened (records untouched), else the number of damaged records.
+int loadProgramFile(const char *path, unsigned char records[programCount][recordLength],
+                    bool accepted[programCount]);
 
 #endif

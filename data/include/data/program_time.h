@@ -36,33 +36,33 @@ struct WeekSpan {
 };
 
 enum class SpanVerdict {
-    Drawn,                // in the picture (perhaps with no span at all)
-    Empty,                // day 8: never on
-    OutOfRange,           // bytes 0-9 outside their ranges: left out
-    ControllerMismatch,   // bytes 10-17 not what bytes 0-9 give: left out
+    drawn,                // in the picture (perhaps with no span at all)
+    empty,                // day 8: never on
+    outOfRange,           // bytes 0-9 outside their ranges: left out
+    controllerMismatch,   // bytes 10-17 not what bytes 0-9 give: left out
 };
 
 struct ProgramTime {
     int slot = 0;
-    SpanVerdict verdict = SpanVerdict::Empty;
+    SpanVerdict verdict = SpanVerdict::empty;
     unsigned outputs = 0;        // bit 0 output 1 ... bit 2 output 3
     int timingSeconds = 0;       // 1-59: every span is a pulse of this length
     std::vector<WeekSpan> spans; // by start, disjoint and not touching; the same on each output it drives
 
     bool drives(int output) const { return output >= 1 && output <= 3 && (outputs >> (output - 1)) & 1u; }
-    bool drawn() const { return verdict == SpanVerdict::Drawn; }
+    bool drawn() const { return verdict == SpanVerdict::drawn; }
 };
 
 // Out of range first, then empty, then the controller bytes.
 SpanVerdict spanVerdict(const unsigned char *record, int slot);
 
-// The record at slot (1-50). Only a Drawn program has spans and outputs.
+// The record at slot (1-50). Only a drawn program has spans and outputs.
 ProgramTime programTime(const unsigned char *record, int slot);
 
-using WeekSchedule = std::array<ProgramTime, programszam>;
+using WeekSchedule = std::array<ProgramTime, programCount>;
 
 // The 50 records in slot order.
-WeekSchedule weekSchedule(const unsigned char records[programszam][rekordhossz]);
+WeekSchedule weekSchedule(const unsigned char records[programCount][recordLength]);
 
 // Joins spans that overlap or touch, across the week's end too. The result
 // keeps the WeekSpan rules and is sorted by start.

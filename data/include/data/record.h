@@ -5,8 +5,8 @@
 // edits, bytes 10-17 the controller's form of them (derived, see derive.h).
 // In memory every byte is a plain number.
 
-inline constexpr int rekordhossz = 18;   // bytes per record
-inline constexpr int programszam = 50;   // slots, numbered 1 to 50
+inline constexpr int recordLength = 18;   // bytes per record
+inline constexpr int programCount = 50;   // slots, numbered 1 to 50
 
 // Byte positions in the record. Scoped, since names such as `send` would
 // collide with the C library; a file that uses many of them says

@@ -12,11 +12,11 @@
 // words it.
 
 enum class FindingKind {
-    OutOfRange,           // a field of bytes 0-9 outside its range
-    ControllerMismatch,   // bytes 10-17 not what bytes 0-9 give (STATUS_RUN aside)
-    DoesNothing,          // no output, or switch-on and switch-off at one moment without timing
-    Overlap,              // two programs on one output at the same time
-    SameProgram,          // slots holding the same program
+    outOfRange,           // a field of bytes 0-9 outside its range
+    controllerMismatch,   // bytes 10-17 not what bytes 0-9 give (STATUS_RUN aside)
+    doesNothing,          // no output, or switch-on and switch-off at one moment without timing
+    overlap,              // two programs on one output at the same time
+    sameProgram,          // slots holding the same program
 };
 
 // One stretch of an overlap: both programs are on from start to end (the
@@ -33,24 +33,24 @@ struct OverlapPart {
 };
 
 struct Finding {
-    FindingKind kind = FindingKind::OutOfRange;
-    std::vector<int> slots;   // ascending; one slot but for Overlap (two) and SameProgram (two or more)
+    FindingKind kind = FindingKind::outOfRange;
+    std::vector<int> slots;   // ascending; one slot but for overlap (two) and sameProgram (two or more)
 
-    RangeFault range{};                // OutOfRange
-    std::array<unsigned char, 8> stored{}, derived{};   // ControllerMismatch: bytes 10-17
-    bool noOutput = false;             // DoesNothing
-    bool noDuration = false;           // DoesNothing: the moment is onMoment
-    bool everyDay = false;             // DoesNothing: onMoment is a time of day, on every day
+    RangeFault range{};                // outOfRange
+    std::array<unsigned char, 8> stored{}, derived{};   // controllerMismatch: bytes 10-17
+    bool noOutput = false;             // doesNothing
+    bool noDuration = false;           // doesNothing: the moment is onMoment
+    bool everyDay = false;             // doesNothing: onMoment is a time of day, on every day
     int onMoment = 0;
-    int output = 0;                    // Overlap: 1-3
-    std::vector<OverlapPart> parts;    // Overlap, from Monday 00:00 on
+    int output = 0;                    // overlap: 1-3
+    std::vector<OverlapPart> parts;    // overlap, from Monday 00:00 on
 };
 
 // The findings for the records of slots 1-50, by kind in the order above,
 // then by slot. Ranges and controller bytes are judged on every slot (an
 // empty one on its slot number and day only); the other kinds only among
 // the programs the week picture draws. Two slots holding the same program
-// are one SameProgram finding, not an overlap as well.
-std::vector<Finding> checkSchedule(const unsigned char records[programszam][rekordhossz]);
+// are one sameProgram finding, not an overlap as well.
+std::vector<Finding> checkSchedule(const unsigned char records[programCount][recordLength]);
 
 #endif

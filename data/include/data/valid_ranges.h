@@ -17,22 +17,22 @@ struct ValueRange {
 
 // The fields of bytes 0-9, in byte order (sismet gives two).
 enum class RecordField {
-    SlotNumber,
-    OnDay,
-    OnHour,
-    OnMinute,
-    OffDay,
-    OffHour,
-    OffMinute,
-    RepeatType,      // bits 0-1 of sismet
-    TimingSeconds,   // bits 2-7 of sismet
-    RepeatCount,
-    Outputs,
+    slotNumber,
+    onDay,
+    onHour,
+    onMinute,
+    offDay,
+    offHour,
+    offMinute,
+    repeatType,      // bits 0-1 of sismet
+    timingSeconds,   // bits 2-7 of sismet
+    repeatCount,
+    outputs,
 };
 
 namespace valid {
 
-inline constexpr ValueRange slot{1, programszam};
+inline constexpr ValueRange slot{1, programCount};
 inline constexpr ValueRange onDay{0, 8};
 inline constexpr unsigned everyDay = 7;
 inline constexpr unsigned emptyDay = 8;

@@ -34,15 +34,15 @@ public:
     void ismetfr();
 
 private:
-    void bekapcsolasi_nap();
-    void kikapcsolasi_nap();
-    void ismetles_szama();
-    void kapcsolo(TButton *b, int bit);
+    void stepOnDay();
+    void stepOffDay();
+    void stepRepeatCount();
+    void toggleOutput(TButton *b, int bit);
     // An empty slot's look: time fields not focusable, placeholder captions,
     // the repeat row hidden.
-    void ures_feliratok();
+    void showEmptySlot();
     // Shows or hides n views without moving the focus.
-    void sor(TView *const *nezetek, int n, Boolean latszik);
+    void showRow(TView *const *views, int n, Boolean visible);
 };
 
 #endif

@@ -11,6 +11,6 @@ extern const char *const mhonap[12];// month names, index = month - 1
 // The three centred lines of the box for the first seven bytes of a clock
 // reply. A month or weekday without a name shows as its byte in two
 // hexadecimal digits, as the BCD numbers of the box show.
-std::string ora_szoveg(const unsigned char *ido);
+std::string clockBoxText(const unsigned char *reply);
 
 #endif

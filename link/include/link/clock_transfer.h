@@ -5,20 +5,20 @@
 
 // The two clock exchanges with the controller, on the serial driver.
 
-enum class ora_eredmeny {
-    rendben,       // read: the reply is in puffer[0..6]; set: acknowledged
-    megallitva,    // a key stopped the synchronisation; it is still waiting
-    idotullepes,   // no answer to the synchronisation, or no line to send it on (rs_unusable)
-    hibas,         // read: damaged reply; set: no acknowledgement
+enum class ClockResult {
+    ok,            // read: the reply is in buffer[0..6]; set: acknowledged
+    stopped,       // a key stopped the synchronisation; it is still waiting
+    timeout,       // no answer to the synchronisation, or no line to send it on (rsUnusable)
+    damaged,       // read: damaged reply; set: no acknowledgement
 };
 
-// Takes the line (rsacquire), waits 50 ms, synchronises and takes the
-// controller's clock reply into puffer[0..6] (minute, hour, day, month,
+// Takes the line (rsAcquire), waits 50 ms, synchronises and takes the
+// controller's clock reply into buffer[0..6] (minute, hour, day, month,
 // century, year, weekday).
-ora_eredmeny ora_olvasas(unsigned char *puffer);
+ClockResult readControllerClock(unsigned char *buffer);
 
-// Builds the clock frame of t in the 18-byte puffer, takes the line,
+// Builds the clock frame of t in the 18-byte buffer, takes the line,
 // synchronises, sends it and waits for the acknowledgement.
-ora_eredmeny ora_beallitas(unsigned char *puffer, const ora_adat &t);
+ClockResult writeControllerClock(unsigned char *buffer, const ClockTime &t);
 
 #endif

@@ -3,6 +3,6 @@
 
 // Byte 17 of an 18-byte frame or record = the low 8 bits of the sum of bytes
 // 10-16, whatever byte 17 held before.
-void crc(unsigned char *keret);
+void crc(unsigned char *frame);
 
 #endif

@@ -5,6 +5,6 @@
 
 // The PC's local date and time, taken in one reading, so that a frame built
 // around midnight cannot pair one day's date with the next day's time.
-ora_adat pc_ideje();
+ClockTime pcTime();
 
 #endif

@@ -8,9 +8,9 @@
 //
 // port, sebes and format only record a choice; setmodem opens the device
 // (or keeps the one already open) and programs it. The line is held only
-// while it is used: rsacquire takes it for an operation, rsrelease lets it
+// while it is used: rsAcquire takes it for an operation, rsRelease lets it
 // go and the settings stay. A device that cannot be used is remembered in
-// rs_error(), and every operation then behaves as a line on which nothing
+// rsError(), and every operation then behaves as a line on which nothing
 // answers.
 
 #include <climits>
@@ -23,10 +23,10 @@ inline constexpr int COM_TIMEOUT = 257;      // nothing arrived in time
 // How long rsin waits for a byte. One byte at 600 bit/s with parity and two
 // stop bits takes 20 ms; the rest leaves the controller time to start its
 // answer and covers the latency of USB adapters.
-inline constexpr int RS_RECEIVE_MS = 100;
+inline constexpr int rsReceiveMs = 100;
 // How long rsout waits for room in the device's output queue, and how long a
 // receive waits beyond the computed end of what was sent for it to leave.
-inline constexpr int RS_SEND_MS = 1000;
+inline constexpr int rsSendMs = 1000;
 
 // Per speed index: bit/s and the termios speed.
 extern const unsigned baud[5][2];
@@ -42,13 +42,13 @@ extern short count;       // timer ticks (about 18.2 a second) since the sync ru
 
 // In place of the UART's base address: the open device of the selected
 // port (-1 while there is none) and its path (kept once it is let go).
-extern int RS_fd;
-extern char RS_device[PATH_MAX];
+extern int rsFd;
+extern char rsDevice[PATH_MAX];
 
 // The line settings setmodem last asked the device for. A pseudo-terminal
 // keeps the speed and the stop bits but not the parity, so this is where the
 // parity asked for can be seen.
-extern termios RS_asked;
+extern termios rsAsked;
 
 int port(int x);     // RS_port = x; the device is opened by setmodem
 int sebes(int x);    // RS_sebes = x
@@ -62,15 +62,15 @@ void setmodem();
 // Takes the line for an operation, before its first synchronisation: a
 // device held that has hung up or vanished is closed and opened afresh, one
 // not held is opened and programmed. False when the line cannot be used;
-// rs_error() says why and rs_take_failure() reports it.
-bool rsacquire();
+// rsError() says why and rsTakeFailure() reports it.
+bool rsAcquire();
 // Lets the line go: the device is closed, the settings stay for the next
-// rsacquire, and DTR stays as it was set. Another program may take it.
-void rsrelease();
+// rsAcquire, and DTR stays as it was set. Another program may take it.
+void rsRelease();
 // Sends one byte; 0 sent, 1 not sent. Returns once at most the byte just
 // written is still on its way, as the UART did.
 int rsout(int c);
-// One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after RS_RECEIVE_MS.
+// One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after rsReceiveMs.
 // The wait starts once what was sent before has left.
 int rsin();
 // 1 when a received byte is waiting, else 0.
@@ -87,9 +87,9 @@ void breakoff();
 // A 500 ms break on the line.
 void rsbreak();
 
-// Closes the device, as rsrelease does; for a test or a second run in one
+// Closes the device, as rsRelease does; for a test or a second run in one
 // process.
-void rsclose();
+void rsClose();
 
 // Why the line cannot be used, for the operator.
 enum class LineFault { none, missing, denied, busy, notSerial, refused, lost, other };
@@ -104,12 +104,12 @@ struct LineError {
     int holderPid;           // busy: its process id, 0 when unknown
 };
 // The last fault; LineFault::none once the line was programmed.
-const LineError &rs_error();
+const LineError &rsError();
 // True when an operation needed the line since the last call and found it
 // unusable or lost it. Start-up and settings that fail alone do not count.
-bool rs_take_failure();
+bool rsTakeFailure();
 // True when no device is held because the last attempt to open or program
 // one failed, not because the line was lost in use.
-bool rs_unusable();
+bool rsUnusable();
 
 #endif

@@ -18,7 +18,7 @@ int getch();
 
 // Waits up to timeoutMs in one poll for a key or for fd to be readable, hung
 // up or failed. A key is not taken; one already waiting ends the wait at once.
-Waited waitkey_or(int fd, int timeoutMs);
+Waited waitKeyOr(int fd, int timeoutMs);
 
 } // namespace dos
 

@@ -22,8 +22,8 @@ public:
     TListKeyBox *listBox;
 
 private:
-    void mentes();
-    void betoltes();
+    void saveToFile();
+    void loadFromFile();
 };
 
 #endif

@@ -32,8 +32,8 @@ public:
     // Writes ConfigData to hom.cfg; tells the operator when it cannot.
     void saveConfig();
 
-    TInfoView *infoView = nullptr;         // the progress window of a running transfer
-    unsigned char puffer[rekordhossz];     // every frame is built or collected here
+    TInfoView *infoView = nullptr;          // the progress window of a running transfer
+    unsigned char puffer[recordLength];     // every frame is built or collected here
 
 private:
     // Runs one operation, which takes the line if it is not held; a line it

@@ -1,4 +1,4 @@
-#include "data/ui/dc2.h"
+#include "data/ui/record_collection.h"
 
 TData::TData(unsigned char b0, unsigned char b1, unsigned char b2, unsigned char b3,
              unsigned char b4, unsigned char b5, unsigned char b6, unsigned char b7,

@@ -1,5 +1,5 @@
-#ifndef DATA_UI_DC2_H
-#define DATA_UI_DC2_H
+#ifndef DATA_UI_RECORD_COLLECTION_H
+#define DATA_UI_RECORD_COLLECTION_H
 
 #include <tvision/collections.h>
 
@@ -15,7 +15,7 @@ public:
           unsigned char b16, unsigned char b17);
     virtual ~TData();
 
-    unsigned char data[rekordhossz];
+    unsigned char data[recordLength];
 };
 
 // The program list's records. The key is the record object itself and no two
