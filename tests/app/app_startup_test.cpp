@@ -7,6 +7,7 @@
 #include "app/ora_main.h"
 #include "file_fixtures.h"
 #include "headless_driver.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,12 @@ namespace fs = std::filesystem;
 
 struct StartUp : ::testing::Test {
     fs::path old = fs::current_path();
-    fs::path dir;
+    TempFolder folder;
+    fs::path dir = folder.path;
     THeadlessDriver *d = new THeadlessDriver(80, 25);
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ora-startup-XXXXXX";
-        dir = mkdtemp(tmpl);
         fs::current_path(dir);   // no ORAHELP.HLP here
         setProgramFolder(dir);   // nor beside the program, as the build tree has one beside this test
         TScreen::setDriver(d);
@@ -40,7 +40,6 @@ struct StartUp : ::testing::Test {
         TScreen::setDriver(nullptr);
         setProgramFolder("");
         fs::current_path(old);
-        fs::remove_all(dir);
     }
     bool shows(const std::string &text) const { return d->text().find(text) != std::string::npos; }
 };

@@ -4,6 +4,7 @@
 #include <tvision/tv.h>
 
 #include "app/help_path.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <tvision/tv.h>
 
 #include "headless_driver.h"
+#include "serial_line_fixture.h"
 #include "sim_process.h"
 
 #include <chrono>
@@ -81,7 +82,7 @@ int main()
     // The program's keyboard tests, on the framework's input queue.
     useEventQueueConsole();
 
-    TempDir dir;
+    TempFolder dir;
     unsigned char puffer[recordLength];
     Silent silent;
     bool allOk = true;
@@ -97,7 +98,7 @@ int main()
             std::fprintf(stderr, "transfer_bench: %s\n", why.c_str());
             return 1;
         }
-        sim.attach(s.index, 0);
+        useCom2(sim.pty(), s.index, 0);
 
         const Result send = timed([&] { return sendPrograms(TDp, puffer, silent); });
         report("write_prog", s.baud, send, connectionBytes + programCount * sendBytesPerSlot,

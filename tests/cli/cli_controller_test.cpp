@@ -60,7 +60,7 @@ int lineCount(const std::string &s)
 
 class CliController : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
     SimProcess sim{dir};
 
     void startSim(std::vector<std::string> switches = {})
@@ -72,7 +72,7 @@ protected:
     // ora with COM2 (the default port, as without hom.cfg) on the simulator.
     Outcome ora(const std::vector<std::string> &args, const std::string &input = {})
     {
-        clirun::Options o = clirun::inDir(dir.path());
+        clirun::Options o = clirun::inDir(dir.path);
         o.env = {{"ORA_COM2", sim.pty()}};
         o.input = input;
         return clirun::runOra(args, o);
@@ -82,12 +82,12 @@ protected:
     Outcome oraOnTestClock(const std::string &device, const std::vector<std::string> &args,
                            const std::function<void(TestClock &)> &prepare = {})
     {
-        clirun::Options o = clirun::inDir(dir.path());
+        clirun::Options o = clirun::inDir(dir.path);
         o.env = {{"ORA_COM2", device}};
         return clirun::runCliOnTestClock(args, o, prepare);
     }
 
-    std::string file(const std::string &name) const { return dir.file(name); }
+    std::string file(const std::string &name) const { return dir / name; }
     int framesReceived() const { return int(sim.received().size()); }
 
     // What the controller took before a clock read run now: anything that
@@ -204,8 +204,8 @@ TEST_F(CliController, LineSettingsComeFromHomCfgUnlessOverridden)
 
 TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
 {
-    clirun::Options o = clirun::inDir(dir.path());
-    o.env = {{"ORA_COM3", dir.file("no-such-adapter")}, {"ORA_COM1", dir.path()}};
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM3", dir / "no-such-adapter"}, {"ORA_COM1", dir.path.string()}};
     struct {
         std::vector<std::string> args;
         const char *says;
@@ -220,7 +220,7 @@ TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("x.dat")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
 }
 
 TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
@@ -348,7 +348,7 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
         sim.stop();
     }
     // Nor is a new file left behind, whole or in part.
-    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
 }
 
@@ -357,14 +357,14 @@ TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndLeavesTheFileA
     const std::string old = programFile({{3, slot3}});
     clirun::writeFile(file("keep.dat"), old);
     startSim();
-    clirun::Options o = clirun::inDir(dir.path());
+    clirun::Options o = clirun::inDir(dir.path);
     o.env = {{"ORA_COM2", sim.pty()}};
     o.fileSizeLimit = 0;
     Outcome r = clirun::runOra({"fetch", "keep.dat"}, o);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("ora: keep.dat: az írás nem sikerült"), std::string::npos) << r.err;
     EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
-    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
     sim.stop();
 }
@@ -422,7 +422,7 @@ TEST_F(CliController, NoControllerOnTheLineEndsEveryCommandWithStatus2AndWhatToC
             EXPECT_EQ(b, c.sync);
         // A fetch that got nothing leaves the file as it was, and nothing beside it.
         EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
-        for (auto &e : std::filesystem::directory_iterator(dir.path()))
+        for (auto &e : std::filesystem::directory_iterator(dir.path))
             EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
     }
 }
@@ -610,7 +610,7 @@ TEST_F(CliController, OnATerminalItAsksAndDrawsABar)
 {
     startSim();
     clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
-    clirun::Options o = clirun::inDir(dir.path());
+    clirun::Options o = clirun::inDir(dir.path);
     o.env = {{"ORA_COM2", sim.pty()}};
 
     Outcome no = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "n\n");

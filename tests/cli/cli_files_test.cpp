@@ -71,7 +71,7 @@ std::string emptyLine(int n)
 }
 
 struct FilesFixture : ::testing::Test {
-    TempDir dir;
+    TempFolder dir;
     Outcome ora(const std::vector<std::string> &args) { return runOra(args, inDir(dir.path)); }
 };
 

@@ -53,7 +53,7 @@ TEST(CliUsage, BadCommandLinesExitTwoWithAShortMessage)
         {{"list", "a.dat", "b.dat"}, "list: fölösleges argumentum: b.dat"},
     };
     for (auto &c : cases) {
-        TempDir dir;
+        TempFolder dir;
         Outcome r = runOra(c.args, inDir(dir.path));
         std::string shown;
         for (auto &a : c.args)

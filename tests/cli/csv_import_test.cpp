@@ -11,6 +11,7 @@
 #include "csv_row.h"
 #include "data/program_file.h"
 #include "schedule_fixtures.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 using namespace rec;

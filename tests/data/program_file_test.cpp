@@ -19,6 +19,7 @@
 #include "closed_folder.h"
 #include "data/program_file.h"
 #include "program_records.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 using namespace rec;

@@ -23,6 +23,7 @@
 #include "closed_folder.h"
 #include "os/descriptor_io.h"
 #include "os/replace_file.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;

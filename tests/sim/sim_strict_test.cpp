@@ -158,7 +158,7 @@ protected:
         return line.exchange(frame, n);
     }
 
-    TempDir dir;
+    TempFolder dir;
     SimProcess sim{dir};
 
 private:
@@ -373,7 +373,7 @@ TEST(SimFlood, MemoryAndLogStayBounded)
     setenv("ASAN_OPTIONS", (asanOptions + "quarantine_size_mb=0").c_str(), 1);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
+        TempFolder dir;
         SimProcess sim(dir);
         ASSERT_EQ(sim.start(c.args), "");
         Line line(sim.pty(), c.speed, c.twoStopBits);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim_process.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -16,15 +18,12 @@
 #include <poll.h>
 #include <regex>
 #include <signal.h>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -33,12 +32,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-std::string simBinary()
-{
-    const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest
-    return (fs::absolute(build ? fs::path(build) : fs::current_path()) / "ora-sim").string();
-}
 
 std::string readFile(const fs::path &path)
 {
@@ -113,166 +106,32 @@ std::time_t hostLocalSeconds()
     return timegm(&local);
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ora-sim-test-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-// Waits until the read end of a pipe reports end of file.
-bool waitForEof(int fd, milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    char buffer[256];
-    for (;;) {
-        const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
-        pollfd p{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0)
-            return false;
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-            return true;
-    }
-}
-
-pid_t spawn(const std::vector<std::string> &args, int stdoutFd, const fs::path &stderrFile)
-{
-    std::vector<char *> argv;
-    std::string binary = simBinary();
-    argv.push_back(binary.data());
-    std::vector<std::string> copy = args;
-    for (std::string &a : copy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-struct Finished {
-    int status = -1;
-    std::string out, err;
-};
+using Finished = SimRun;
 
 // ora-sim with arguments that must make it stop at once.
-Finished runToEnd(const TempDir &dir, const std::vector<std::string> &args)
+Finished runToEnd(const TempFolder &dir, const std::vector<std::string> &args)
 {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return {};
-    const pid_t pid = spawn(args, out[1], dir.path / "stderr");
-    close(out[1]);
-    Finished f;
-    std::string text;
-    const auto end = Clock::now() + 10s;
-    char buffer[512];
-    bool ended = false;
-    while (Clock::now() < end) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 200) <= 0)
-            continue;
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            ended = true;
-            break;
-        }
-        text.append(buffer, std::size_t(n));
-    }
-    close(out[0]);
-    if (!ended)
-        kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    f.status = ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    f.out = text;
-    f.err = readFile(dir.path / "stderr");
-    return f;
+    return runSimToEnd(dir, args);
 }
 
-// A running simulator with its state and log in `dir`.
-class Sim {
+// A running simulator with its state and log in `dir`; path is its
+// pseudo-terminal.
+class Sim : public SimProcess {
 public:
-    Sim(const TempDir &dir, std::vector<std::string> args) : dir_(dir)
+    Sim(const TempFolder &dir, const std::vector<std::string> &args) : SimProcess(dir, {"state", "log", "stderr"})
     {
-        args.insert(args.begin(), {"--state", (dir.path / "state").string(), "--log",
-                                   (dir.path / "log").string()});
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return;
-        pid_ = spawn(args, out[1], dir.path / "stderr");
-        close(out[1]);
-        out_ = out[0];
-        // The first line is the path of the pseudo-terminal.
-        const auto end = Clock::now() + 10s;
-        char c;
-        while (Clock::now() < end) {
-            pollfd p{out_, POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0)
-                continue;
-            if (read(out_, &c, 1) != 1 || c == '\n')
-                break;
-            path += c;
-        }
+        start(args);
+        path = pty();
     }
-    ~Sim()
-    {
-        if (pid_ > 0)
-            stop();
-        if (out_ >= 0)
-            close(out_);
-    }
-
-    // SIGTERM; the exit status.
-    int stop()
-    {
-        kill(pid_, SIGTERM);
-        return waitForExit();
-    }
-
-    // For a simulator that ends by itself.
-    int waitForExit()
-    {
-        const bool ended = waitForEof(out_, 10s);
-        if (!ended)
-            kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    std::string log() const { return readFile(dir_.path / "log"); }
 
     // Waits until the log holds text: a "tx" line is written once the
     // answer's last byte is out, after the client may already hold it.
     bool logShows(const std::string &text, milliseconds limit = 10s) const
     {
-        const auto end = Clock::now() + limit;
-        for (;;) {
-            if (log().find(text) != std::string::npos)
-                return true;
-            if (Clock::now() >= end)
-                return false;
-            poll(nullptr, 0, 10);
-        }
+        return waitForLog(text, int(limit.count()));
     }
 
     std::string path;
-
-private:
-    const TempDir &dir_;
-    pid_t pid_ = -1;
-    int out_ = -1;
 };
 
 // The program's end of the line.
@@ -363,7 +222,7 @@ private:
 
 class SimTest : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
 };
 
 // A synchronisation 0x01, answered, then `frame`; what comes back.
@@ -542,7 +401,7 @@ TEST_F(SimTest, PacesTheLineAtItsSpeed)
     for (const Case &c : {Case{{"--speed", "600"}, 370ms, 170ms, 2000ms},
                           Case{{"--speed", "600", "--fast"}, 0ms, 0ms, 150ms}}) {
         SCOPED_TRACE(c.args.size());
-        TempDir own;
+        TempFolder own;
         Sim sim(own, c.args);
         Port port(sim.path, B600);
         EXPECT_EQ(port.exchange({0x01}, 1), Bytes{0x01});
@@ -583,7 +442,7 @@ TEST_F(SimTest, BytesAtOtherSettingsArriveGarbled)
                   std::string::npos) << log;
     }
     // The program changes its settings before the answer leaves.
-    TempDir own;
+    TempFolder own;
     Sim sim(own, {"--fast", "--slow", "300"});
     Port port(sim.path);
     port.send({0x0D});
@@ -682,7 +541,7 @@ TEST_F(SimTest, ClockReplyFaults)
     for (const Case &c : {Case{"--bad-clock-crc", -1, 0, false}, Case{"--bad-month", 4, 0x13, true},
                           Case{"--bad-weekday", 7, 7, true}}) {
         SCOPED_TRACE(c.flag);
-        TempDir own;
+        TempFolder own;
         Sim sim(own, {"--fast", c.flag});
         Port port(sim.path);
         const Bytes r = port.exchange({0x0B}, 9);
@@ -703,7 +562,7 @@ TEST_F(SimTest, SeepromFaults)
     };
     for (const Case &c : {Case{"--no-echo", {}}, Case{"--no-89", {0x07}}, Case{"--bad-verify", {0x07, 0x89, 0x9B}}}) {
         SCOPED_TRACE(c.flag);
-        TempDir own;
+        TempFolder own;
         Sim sim(own, {"--fast", c.flag});
         Port port(sim.path);
         EXPECT_EQ(sendFrame(port, seepromFrame(7), 4, 500ms), c.answers);
@@ -795,7 +654,7 @@ TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args[0]);
-        TempDir dir;
+        TempFolder dir;
         std::vector<std::string> args = {"--state", (dir.path / "state").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Finished f = runToEnd(dir, args);
@@ -803,7 +662,7 @@ TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
         EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
         EXPECT_TRUE(f.out.empty()) << f.out;
     }
-    TempDir dir;
+    TempFolder dir;
     const Finished help = runToEnd(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: ora-sim", 0), 0u);
@@ -835,7 +694,7 @@ TEST(SimCommandLine, BadStateFileGetsAMessageAndStatus2)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
-        TempDir dir;
+        TempFolder dir;
         const fs::path state = dir.path / "state";
         std::ofstream(state, std::ios::binary) << c.content;
         const Finished f = runToEnd(dir, {"--state", state.string()});
@@ -844,7 +703,7 @@ TEST(SimCommandLine, BadStateFileGetsAMessageAndStatus2)
         EXPECT_EQ(readFile(state), c.content);   // never rewritten
     }
     // Not a file, or nowhere to keep one.
-    TempDir dir;
+    TempFolder dir;
     mkfifo((dir.path / "fifo").c_str(), 0600);
     for (const fs::path &where : {dir.path, dir.path / "fifo", dir.path / "none" / "state"}) {
         SCOPED_TRACE(where);

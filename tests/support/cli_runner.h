@@ -27,34 +27,13 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "pty_child.h"
+#include "temp_folder.h"
 #include "test_clock.h"
 
 namespace clirun {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "clitest.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path, ec);
-    }
-    TempDir(const TempDir &) = delete;
-    TempDir &operator=(const TempDir &) = delete;
-
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-
-    fs::path path;
-};
 
 inline void writeFile(const std::string &name, const std::string &bytes)
 {
@@ -262,39 +241,29 @@ inline Outcome runCliOnTestClock(const std::vector<std::string> &args, const Opt
 inline Outcome runOraOnTerminal(const std::vector<std::string> &args, const Options &o = {},
                             const std::string &prompt = {}, const std::string &answer = {})
 {
-    int master = -1;
-    winsize ws {};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0)
+    pty_child::Child c = pty_child::spawn([&](int) { detail::execChild(args, o); }, {});
+    if (c.pid < 0)
         throw std::runtime_error("forkpty failed");
-    if (pid == 0)
-        detail::execChild(args, o);
 
     Outcome r;
     bool answered = prompt.empty();
-    auto deadline = detail::Clock::now() + std::chrono::milliseconds(o.timeoutMs);
-    for (;;) {
-        pollfd p {master, POLLIN, 0};
-        int n = poll(&p, 1, detail::msLeft(deadline));
-        if (n == 0) {
-            r.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        char buf[4096];
-        ssize_t got = read(master, buf, sizeof buf);
-        if (got <= 0)
-            break;   // EIO once the child and its streams are gone
-        r.out.append(buf, std::size_t(got));
-        if (!answered && r.out.find(prompt) != std::string::npos) {
-            (void)!write(master, answer.data(), answer.size());
+    // Until the terminal reports EIO: the child and its streams are gone.
+    const bool ended = pty_child::pump(c, o.timeoutMs, [&] {
+        if (!answered && c.out.find(prompt) != std::string::npos) {
+            (void)!write(c.master, answer.data(), answer.size());
             answered = true;
         }
+        return c.master < 0;
+    });
+    if (!ended) {
+        r.timedOut = true;
+        kill(c.pid, SIGKILL);
     }
-    close(master);
-    r.status = detail::waitStatus(pid);
+    for (int fd : {c.master, c.report, c.err})
+        if (fd >= 0)
+            close(fd);
+    r.out = c.out;
+    r.status = detail::waitStatus(c.pid);
     return r;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "link/serial_port.h"
 #include "test_clock.h"
 
 // One pseudo-terminal; slave is the path the program opens.
@@ -155,6 +156,17 @@ inline void setComDevices(const std::string &com1, const std::string &com2, cons
         std::string value = devs[i]->empty() ? "/nonexistent/ora-com" + std::to_string(i + 1) : *devs[i];
         setenv(name.c_str(), value.c_str(), 1);
     }
+}
+
+// Points COM2 at device and programs the driver for it: speed index (4 =
+// 9600), format index (0 = 8 bits, 1 stop bit, no parity).
+inline void useCom2(const std::string &device, int speed = 4, int fmt = 0)
+{
+    setenv("ORA_COM2", device.c_str(), 1);
+    port(1);
+    sebes(speed);
+    format(fmt);
+    setmodem();
 }
 
 #endif

@@ -1,41 +1,23 @@
 // A fresh folder in the temporary folder (TMPDIR, else /tmp) for one test,
-// removed with everything in it.
+// removed with everything in it, also what a test closed to its owner.
 #ifndef TESTS_TEMP_FOLDER_H
 #define TESTS_TEMP_FOLDER_H
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-struct TempFolder {
-    std::filesystem::path path;
+class TempFolder {
+public:
+    // Throws std::runtime_error when no folder can be made.
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
 
-    TempFolder()
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ora-test-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    // The path of name in the folder.
     std::string operator/(const std::string &name) const { return (path / name).string(); }
+
+    std::filesystem::path path;
 };
-
-inline std::string readFile(const std::string &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const std::string &p, const std::string &bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 #endif

@@ -30,7 +30,7 @@ bool paragraphWraps(THelpTopic *t, int n)
 
 TEST(Tvhc, WorkedExampleByteForByte)
 {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "ex.txt", exampleSource);
     Result r = runTvhc(dir, "ex.txt");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -44,7 +44,7 @@ TEST(Tvhc, WorkedExampleByteForByte)
 
 TEST(Tvhc, SourceLanguage)
 {
-    TempDir dir;
+    TempFolder dir;
     std::string src = ".topic X=5, Y, Z=2 ignored, Q\r\n"
                       "a {{b} {k}}w::x:Z} end\r\n"
                       "; a comment inside the paragraph\n"
@@ -109,7 +109,7 @@ TEST(Tvhc, SourceLanguage)
 
 TEST(Tvhc, TranscodesUtf8ToCodePage852)
 {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "hu.txt", "\xEF\xBB\xBF.topic A\n\xC5\x91 \xC3\xA9s \xC5\xB0\n");
     Result r = runTvhc(dir, "--cp852 hu.txt");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -146,7 +146,7 @@ TEST(Tvhc, SourceErrorsNameFileAndLineAndLeaveNoOutput)
         {".topic A\n\xF5\x80\x80\x80 lead F5\n", "--cp852", "src.txt:2: invalid UTF-8"},
         {".topic A\nsee {B}\n", "--strict", "src.txt:2: warning: Unresolved forward reference \"B\""},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case &c : cases) {
         writeFile(dir / "src.txt", c.source);
         writeFile(dir / "src.h32", "old");   // a stale output goes too
@@ -161,7 +161,7 @@ TEST(Tvhc, SourceErrorsNameFileAndLineAndLeaveNoOutput)
 
 TEST(Tvhc, CommandLine)
 {
-    TempDir dir;
+    TempFolder dir;
     Result r = runTvhc(dir, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Syntax:"), std::string::npos);

@@ -18,20 +18,20 @@ namespace {
 
 struct Special {
     const char *what;
-    std::string (*make)(const TempDir &dir);   // returns the name to open
+    std::string (*make)(const TempFolder &dir);   // returns the name to open
 };
 
 const Special specials[] = {
-    {"folder", [](const TempDir &d) { return filefix::makeFolder(d / "f"); }},
-    {"device", [](const TempDir &d) { return filefix::makeDeviceLink(d / "f"); }},
-    {"pipe without a writer", [](const TempDir &d) { return filefix::makeFifo(d / "f"); }},
-    {"missing", [](const TempDir &d) { return d / "f"; }},
+    {"folder", [](const TempFolder &d) { return filefix::makeFolder(d / "f"); }},
+    {"device", [](const TempFolder &d) { return filefix::makeDeviceLink(d / "f"); }},
+    {"pipe without a writer", [](const TempFolder &d) { return filefix::makeFifo(d / "f"); }},
+    {"missing", [](const TempFolder &d) { return d / "f"; }},
 };
 
 TEST(FileStream, OnlyARegularFileOpens)
 {
     for (const Special &s : specials) {
-        TempDir dir;
+        TempFolder dir;
         const std::string name = s.make(dir);
         fpstream in(name.c_str(), std::ios::in);
         EXPECT_TRUE(in.bad()) << s.what;
@@ -46,7 +46,7 @@ TEST(FileStream, OnlyARegularFileOpens)
 
 TEST(FileStream, FileWithoutReadPermissionDoesNotOpen)
 {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "locked", "some bytes");
     ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
     ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
@@ -62,7 +62,7 @@ TEST(FileStream, FileWithoutReadPermissionDoesNotOpen)
 
 TEST(FileStream, ReadThatFailsMidwayEndsTheDataWithoutThrowing)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string name = dir / "big.bin";
     writeFile(name, std::string(20000, 'x'));
     fpstream in(name.c_str(), std::ios::in);
@@ -80,7 +80,7 @@ TEST(FileStream, ReadThatFailsMidwayEndsTheDataWithoutThrowing)
 
 TEST(FileStream, WritesSeeksAndReadsBackThroughOneBuffer)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string name = dir / "rw.bin";
     {
         fpstream s(name.c_str(), std::ios::in | std::ios::out | std::ios::trunc);

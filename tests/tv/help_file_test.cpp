@@ -52,7 +52,7 @@ void patch32(std::string &b, std::size_t at, std::uint32_t v)
 
 TEST(HelpFile, WorkedExampleReadsBack)
 {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir / "ex.h32", exampleBytes);
     bool failed;
     std::unique_ptr<THelpFile> f(openHelp(dir / "ex.h32", failed));
@@ -184,7 +184,7 @@ TEST(HelpFile, DamagedHeaderOrIndexFailsTheStream)
     cases.push_back({"bad object end", with([](std::string &b) { b[0xE4] = 0; })});
     cases.push_back({"garbage", std::string(300, '\x5A')});
 
-    TempDir dir;
+    TempFolder dir;
     for (const Case &c : cases) {
         writeFile(dir / "bad.hlp", c.bytes);
         bool failed;
@@ -222,7 +222,7 @@ TEST(HelpFile, DamagedTopicShowsNoHelp)
         {"bad topic end", 0x5C, 0, 1},
         {"wrong topic class", 0x0F, 'X', 1},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case &c : cases) {
         std::string b = exampleBytes;
         for (int i = 0; i < c.width; ++i)
@@ -241,7 +241,7 @@ TEST(HelpFile, DamagedTopicShowsNoHelp)
 
 TEST(HelpFile, MissingFileShowsNoHelpAndCreatesNothing)
 {
-    TempDir dir;
+    TempFolder dir;
     bool failed;
     std::unique_ptr<THelpFile> f(openHelp(dir / "none.hlp", failed));
     EXPECT_TRUE(failed);
@@ -253,7 +253,7 @@ TEST(HelpFile, MissingFileShowsNoHelpAndCreatesNothing)
 
 TEST(ObjectStream, PrimitivesRoundTripAndReadsPastTheEndFail)
 {
-    TempDir dir;
+    TempFolder dir;
     {
         fpstream out((dir / "s.bin").c_str(), std::ios::out);
         ASSERT_TRUE(out.good());

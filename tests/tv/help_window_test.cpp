@@ -83,7 +83,7 @@ protected:
         return s;
     }
 
-    TempDir dir;
+    TempFolder dir;
     THelpWindow *window = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ora_main.h"
 #include "data/formcmds.h"
 #include "data/program_file.h"
+#include "file_contents.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

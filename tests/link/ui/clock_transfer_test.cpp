@@ -154,7 +154,7 @@ TEST_F(ClockTransfer, SimulatorStartedAgainOnTheSameLinkServesTheVeryNextOperati
     // The line is held between operations while the dialog is open; the
     // simulator behind its link goes away and comes back on a new
     // pseudo-terminal, as an adapter unplugged and plugged in again.
-    const std::string link = dir.file("com2");
+    const std::string link = dir / "com2";
     const std::vector<std::string> switches = {"--link", link, "--speed", "9600", "--format", "8N1"};
     ASSERT_EQ(sim.start(switches), "");
     setenv("ORA_COM2", link.c_str(), 1);

@@ -16,28 +16,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace helpfix {
 
 namespace fs = std::filesystem;
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "helptest.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = tmpl;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::string operator/(const std::string &name) const { return (path / name).string(); }
-
-    fs::path path;
-};
 
 inline void writeFile(const std::string &name, const std::string &bytes)
 {
@@ -58,7 +41,7 @@ struct Result {
 
 // Runs the help compiler that the build made, in dir, with stdin from
 // `input`.
-inline Result runTvhc(const TempDir &dir, const std::string &args, const std::string &input = "")
+inline Result runTvhc(const TempFolder &dir, const std::string &args, const std::string &input = "")
 {
     const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest
     std::string tvhc = (fs::absolute(build ? fs::path(build) : fs::current_path()) / "tvhc").string();

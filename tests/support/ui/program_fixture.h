@@ -8,6 +8,7 @@
 #include "app/ora_main.h"
 #include "headless_driver.h"
 #include "serial_line_fixture.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,14 @@
 class ProgramTest : public ::testing::Test {
 protected:
     std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::path dir;
+    TempFolder folder;
+    std::filesystem::path dir = folder.path;
     THeadlessDriver *d = new THeadlessDriver(80, 25);
     std::unique_ptr<Pty> com[4];
     int starved = 0;
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/ora-program-XXXXXX";
-        dir = mkdtemp(tmpl);
         std::filesystem::current_path(dir);
         TEventQueue::clear();
         TScreen::setDriver(d);
@@ -50,7 +50,6 @@ protected:
         TScreen::setDriver(nullptr);
         TEventQueue::clear();
         std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
         EXPECT_EQ(starved, 0);
     }
 

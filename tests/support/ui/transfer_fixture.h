@@ -78,7 +78,7 @@ protected:
         drv->onExhausted = [this] { respond(); };
         dialog = createMikroDialog();
         TProgram::deskTop->insert(dialog);
-        ASSERT_FALSE(dir.path().empty());
+        ASSERT_FALSE(dir.path.empty());
         fillEmptySlots();
         init_read = 1;
         // The tick count carries over from one synchronisation to the next;
@@ -116,7 +116,7 @@ protected:
         switches.insert(switches.end(), {"--speed", speeds[speed], "--format", "8N1"});
         const std::string why = sim.start(switches);
         ASSERT_EQ(why, "");
-        sim.attach(speed);
+        useCom2(sim.pty(), speed);
     }
 
     // COM2 on a line where nothing ever answers, as with no controller on
@@ -225,7 +225,7 @@ protected:
     }
 
     mikroDialog *dialog = nullptr;
-    TempDir dir;
+    TempFolder dir;
     SimProcess sim{dir};
     std::unique_ptr<TestClock> testClock;
     std::unique_ptr<Pty> silentLine;
