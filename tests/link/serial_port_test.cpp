@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp852_literal.h"
 #include "serial_line_fixture.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -384,9 +385,8 @@ TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
 {
     // The device reached through a link, as a simulator started again on
     // the same --link path or an adapter under its by-id name.
-    char tmpl[] = "/tmp/ora-link-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string link = std::string(tmpl) + "/com2";
+    TempFolder folder;
+    const std::string link = folder / "com2";
     ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
     setComDevices("", link);
     ASSERT_TRUE(rsAcquire());
@@ -408,7 +408,6 @@ TEST_F(SerialLine, HeldLineThatHungUpIsOpenedAfreshForTheNextOperation)
     EXPECT_EQ(rsError().fault, LineFault::missing);
     EXPECT_TRUE(rsUnusable());
     EXPECT_TRUE(rsTakeFailure());
-    rmdir(tmpl);
 }
 
 

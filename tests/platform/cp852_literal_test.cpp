@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/cp852_literal.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -60,15 +61,13 @@ TEST(Cp852Literal, SameTextSharesOneArray)
 bool compiles(const std::string &code)
 {
     const char *src = std::getenv("ORA_SOURCE_DIR");
-    std::string dir = std::string(testing::TempDir()) + "cp852_literal_" + std::to_string(getpid());
-    std::string file = dir + ".cpp";
+    TempFolder dir;
+    std::string file = dir / "literal.cpp";
     std::ofstream(file) << "#include \"platform/cp852_literal.h\"\n" << code << "\n";
     std::string root(src);
     std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + root + "/platform/include\" -I\"" + root +
                       "/codepage/include\" \"" + file + "\" >/dev/null 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::remove(file.c_str());
-    return rc == 0;
+    return std::system(cmd.c_str()) == 0;
 }
 
 TEST(Cp852Literal, MissingCharacterDoesNotCompile)

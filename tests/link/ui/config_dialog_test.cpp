@@ -8,6 +8,7 @@
 #include "link/serial_port.h"
 #include "link/ui/config_dialog.h"
 #include "program_fixture.h"
+#include "temp_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -250,8 +251,8 @@ TEST_F(PortRows, ClusterIsAsTallAsTheHighestPortPresent)
 
 TEST(ConfigFile, ReplacedWholeThroughALinkAndRefusedWhereItCannotBe)
 {
-    char tmpl[] = "/tmp/ora-cfg-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    TempFolder temp;
+    const std::string dir = temp.path.string();
     const std::string real = dir + "/real.cfg", link = dir + "/hom.cfg";
     ASSERT_TRUE(writeConfigFile(real.c_str(), {2, 3, 4}));
     ASSERT_EQ(chmod(real.c_str(), 0640), 0);
@@ -285,7 +286,6 @@ TEST(ConfigFile, ReplacedWholeThroughALinkAndRefusedWhereItCannotBe)
         EXPECT_FALSE(writeConfigFile(p.c_str(), {0, 0, 0})) << p;
     }
     EXPECT_FALSE(writeConfigFile((dir + "/missing/hom.cfg").c_str(), {0, 0, 0}));
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
