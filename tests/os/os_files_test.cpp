@@ -25,6 +25,7 @@
 #include "os/replace_file.h"
 #include "file_contents.h"
 #include "temp_folder.h"
+#include "under_valgrind.h"
 
 namespace fs = std::filesystem;
 using os::ReplaceStatus;
@@ -72,7 +73,9 @@ struct Interruptions {
         struct sigaction sa{};
         sa.sa_handler = [](int) {};
         sigaction(SIGALRM, &sa, &old);
-        const itimerval every{{0, 100}, {0, 100}};
+        // Under valgrind a signal every 100 µs leaves no time for the transfer.
+        const suseconds_t us = underValgrind() ? 10000 : 100;
+        const itimerval every{{0, us}, {0, us}};
         setitimer(ITIMER_REAL, &every, nullptr);
     }
     ~Interruptions()

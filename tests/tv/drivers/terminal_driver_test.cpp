@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "pty_child.h"
+#include "under_valgrind.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -377,6 +378,9 @@ class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(TerminalSignals, LeaveTheTerminalAsItWasThenEndAsTheSignalSays)
 {
     const SignalCase &sc = GetParam();
+    // Valgrind keeps these for itself or dies of them before the program sees them.
+    if (underValgrind() && (sc.sig == SIGTRAP || sc.sig == SIGSYS || sc.sig == SIGSTKFLT || sc.sig == SIGRTMAX))
+        GTEST_SKIP() << "valgrind takes this signal itself";
     Child c = spawnWaitingDriver();
     termios before;
     ASSERT_EQ(tcgetattr(c.master, &before), 0);
