@@ -5,6 +5,7 @@
 // line, a line held by another program, a line full of noise) runs the
 // command line's own entry on a test clock.
 #include "cli_runner.h"
+#include "program_records.h"
 #include "serial_line_fixture.h"
 #include "sim_process.h"
 
@@ -27,7 +28,6 @@
 namespace {
 
 using clirun::Outcome;
-using Record = std::array<unsigned char, 18>;
 
 // Records as ora.dat carries them: hours and minutes in packed BCD.
 const Record slot3 = {0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,

@@ -2,6 +2,7 @@
 // lines as the list shows them in UTF-8, the CSV rows, and what a missing,
 // short or damaged file gives.
 #include "cli_runner.h"
+#include "program_records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ using namespace clirun;
 
 namespace {
 
-using Record = std::array<unsigned char, 18>;
 
 // Records as ora.dat carries them: hours and minutes in packed BCD.
 const Record slot3 = {0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,

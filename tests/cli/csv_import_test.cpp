@@ -26,7 +26,7 @@ std::string csvOf(const Slots &s)
     return text;
 }
 
-Rekord edited(Rekord r, int byte, int value)
+Record edited(Record r, int byte, int value)
 {
     r[std::size_t(byte)] = static_cast<unsigned char>(value);
     return r;
@@ -58,10 +58,10 @@ std::string crlf(const std::string &csv)
 // program (its old bytes kept), one read back empty (repeat count 0).
 Slots editorAndControllerEmpties()
 {
-    Slots s{pelda3(), pelda12()};
+    Slots s{example3(), example12()};
     s.put(1, program(1, 8, 0, 0, 0, 0, 0, 0, 1, 0));
     s.put(2, program(2, 8, 14, 5, 7, 14, 5, 1, 3, 5));
-    s.put(4, edited(ures(4), sismetno, 0));
+    s.put(4, edited(blankSlot(4), sismetno, 0));
     return s;
 }
 
@@ -105,7 +105,7 @@ TEST(CsvImport, EmptySlotsOfTheEditorShowTheirBytes)
     EXPECT_EQ(csvRow(4, s.r[3]), "4,Üres,00:00,Vasárnap,00:00,0,Nincs,0,,00 00 00 00 00 00 00 00\n");
     EXPECT_EQ(csvRow(5, s.r[4]), "5,Üres,,,,,,,,00 00 00 00 00 00 00 00\n");
     // Outputs beyond the three are not dropped, so such a row is refused.
-    const Rekord odd = program(6, 1, 8, 0, 1, 9, 0, 0, 1, 0x15);
+    const Record odd = program(6, 1, 8, 0, 1, 9, 0, 0, 1, 0x15);
     EXPECT_EQ(csvRow(6, odd.data()), "6,Hétfő,08:00,Hétfő,09:00,0,Nincs,1,1 3 5,07 80 07 BC 51 00 01 9C\n");
 }
 
@@ -113,8 +113,8 @@ TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
 {
     // The controller gives the seconds in its bytes alone; the row holds
     // them, and the import puts them where the editor does.
-    const Rekord editor = pelda20();
-    const Rekord readBack = edited(editor, sismet, 2);
+    const Record editor = example20();
+    const Record readBack = edited(editor, sismet, 2);
     const CsvImport in = csvImport(csvHeader() + csvRow(20, readBack.data()));
     ASSERT_TRUE(in.ok()) << in.errors[0].reason;
     EXPECT_EQ(std::memcmp(in.records[19], editor.data(), recordLength), 0);
@@ -123,22 +123,22 @@ TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
 TEST(CsvImport, RowsAsPeopleEditThem)
 {
     const std::string h = csvHeader();
-    const Rekord run = edited(edited(pelda3(), sstatus, 0x11 | STATUS_RUN), scrc, 0xDD);
+    const Record run = edited(edited(example3(), sstatus, 0x11 | STATUS_RUN), scrc, 0xDD);
     struct {
         const char *name;
         std::string text;
         int slot;
-        Rekord want;
+        Record want;
     } cases[] = {
-        {"controller bytes left out are derived", h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", 3, pelda3()},
+        {"controller bytes left out are derived", h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", 3, example3()},
         {"STATUS_RUN kept from the column", h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9e 09 c9 53 00 13 dd\n", 3,
          run},
         {"quoted fields, blanks around them, one-digit times",
-         h + "\"7\",\"Mindig\", 6:00 ,Mindig,22:15,0,\"Nincs\",1,2,\"01 68 05 37 21 00 09 CF\"\n", 7, pelda7()},
-        {"outputs in any order", h + "45,Szerda,14:20,Szerda,16:00,0,Nincs,1,3 2,\n", 45, pelda45()},
+         h + "\"7\",\"Mindig\", 6:00 ,Mindig,22:15,0,\"Nincs\",1,2,\"01 68 05 37 21 00 09 CF\"\n", 7, example7()},
+        {"outputs in any order", h + "45,Szerda,14:20,Szerda,16:00,0,Nincs,1,3 2,\n", 45, example45()},
         {"blank lines and no last line break", h + "\n12,Szombat,23:00,Vasárnap,01:30,0,Hetente,4,1 2 3,", 12,
-         pelda12()},
-        {"an empty row for a slot", h + "9,Üres,,,,,,,,\n", 9, ures(9)},
+         example12()},
+        {"an empty row for a slot", h + "9,Üres,,,,,,,,\n", 9, blankSlot(9)},
     };
     for (auto &c : cases) {
         const CsvImport in = csvImport(c.text);
@@ -147,7 +147,7 @@ TEST(CsvImport, RowsAsPeopleEditThem)
         // Every other slot is the default empty record.
         for (int n = 1; n <= programCount; ++n)
             if (n != c.slot) {
-                EXPECT_EQ(std::memcmp(in.records[n - 1], ures(n).data(), recordLength), 0) << c.name << " " << n;
+                EXPECT_EQ(std::memcmp(in.records[n - 1], blankSlot(n).data(), recordLength), 0) << c.name << " " << n;
             }
     }
 }

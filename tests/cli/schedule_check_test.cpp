@@ -26,13 +26,13 @@ std::vector<std::string> lines(const Slots &s)
     return out;
 }
 
-Rekord edited(Rekord r, int byte, int value)
+Record edited(Record r, int byte, int value)
 {
     r[std::size_t(byte)] = static_cast<unsigned char>(value);
     return r;
 }
 
-Rekord moved(Rekord r, int slot)
+Record moved(Record r, int slot)
 {
     r[sno] = static_cast<unsigned char>(slot);
     return r;
@@ -69,11 +69,11 @@ TEST(ScheduleCheck, ExamplesOfTheListOverlapTwiceAndOneDrivesNothing)
 
 TEST(ScheduleCheck, OneProgramAmongDefaultEmptySlotsIsClean)
 {
-    EXPECT_TRUE(checkSchedule(Slots{pelda3()}.r).empty());
+    EXPECT_TRUE(checkSchedule(Slots{example3()}.r).empty());
     EXPECT_TRUE(checkSchedule(Slots{}.r).empty());
     // Empty slots as the editor confirms them, or as read back from the
     // controller (repeat count 0, its own controller bytes).
-    Slots s{pelda3(), program(4, 8, 0, 0, 0, 0, 0, 0, 1, 0), edited(ures(5), sismetno, 0)};
+    Slots s{example3(), program(4, 8, 0, 0, 0, 0, 0, 0, 1, 0), edited(blankSlot(5), sismetno, 0)};
     EXPECT_EQ(lines(s), std::vector<std::string>{});
 }
 
@@ -96,7 +96,7 @@ TEST(ScheduleCheck, EachKindInTheOrderOfKinds)
         program(45, 1, 6, 0, 1, 7, 0, 1, 2, 1),             // two days of it
         program(46, 7, 6, 30, 7, 6, 45, 0, 1, 1),
     };
-    s.put(2, ures(7));   // slot number byte of another place
+    s.put(2, blankSlot(7));   // slot number byte of another place
     const std::vector<std::string> want = {
         "1. program: a bekapcsolás órája 24, 0-23 lehet",
         "2. program: a sorszám bájtja 7, a helye szerint 2 kell",
@@ -142,8 +142,8 @@ TEST(ScheduleCheck, RecordsLeftOutOfThePictureAreNotJudgedAsPrograms)
 {
     // Identical damaged programs, and a damaged one over a good one: only
     // the damage is reported.
-    const Rekord bad = edited(pelda45(), scrc, 0);
-    Slots s{pelda3(), moved(bad, 44), bad};
+    const Record bad = edited(example45(), scrc, 0);
+    Slots s{example3(), moved(bad, 44), bad};
     const std::vector<Finding> f = checkSchedule(s.r);
     ASSERT_EQ(f.size(), 2u);
     for (const Finding &x : f)
@@ -155,7 +155,7 @@ TEST(ScheduleCheck, RecordsLeftOutOfThePictureAreNotJudgedAsPrograms)
 TEST(ScheduleCheck, RangeFaultsInWords)
 {
     struct {
-        Rekord r;
+        Record r;
         const char *text;
     } cases[] = {
         {program(1, 9, 8, 0, 1, 9, 0, 0, 1, 1), "a bekapcsolási nap 9, 0-8 lehet"},
@@ -229,7 +229,7 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
     for (int round = 0; round < 200; ++round) {
         Slots s;
         for (int n = 1; n <= programCount; ++n) {
-            Rekord x;
+            Record x;
             switch (rng() % 4) {
             case 0:
                 for (auto &b : x)
@@ -243,7 +243,7 @@ TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
                 x[rng() % recordLength] = static_cast<unsigned char>(rng());
                 break;
             default:
-                x = ures(n);
+                x = blankSlot(n);
             }
             s.put(n, x);
         }

@@ -103,7 +103,7 @@ bool blank(const std::string &cell) { return cell == " " || cell == "·" || cell
 
 TEST(WeekChart, SlotThreeMondayToWednesdayAndSlotSevenEveryDay)
 {
-    const Chart c = readChart(weekChart(weekSchedule(Slots{pelda3(), pelda7()}.r), {}));
+    const Chart c = readChart(weekChart(weekSchedule(Slots{example3(), example7()}.r), {}));
     ASSERT_EQ(c.order, std::vector<std::string>(std::begin(days), std::end(days)));
     for (int d = 0; d < 7; ++d) {
         const std::string day = days[d];

@@ -27,52 +27,52 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Tabla = std::array<Rekord, programCount>;
+using SlotTable = std::array<Record, programCount>;
 
-Tabla uresTabla()
+SlotTable emptyTable()
 {
-    Tabla t;
+    SlotTable t;
     for (int i = 0; i < programCount; ++i)
-        t[i] = ures(i + 1);
+        t[i] = blankSlot(i + 1);
     return t;
 }
 
-Tabla peldaTabla()
+SlotTable exampleTable()
 {
-    Tabla t = uresTabla();
-    for (const Rekord &r : {pelda3(), pelda7(), pelda9(), pelda12(), pelda20(), pelda45()})
+    SlotTable t = emptyTable();
+    for (const Record &r : {example3(), example7(), example9(), example12(), example20(), example45()})
         t[r[sno] - 1] = r;
     return t;
 }
 
-const unsigned char (*sorok(const Tabla &t))[recordLength]
+const unsigned char (*rows(const SlotTable &t))[recordLength]
 {
     return reinterpret_cast<const unsigned char (*)[recordLength]>(t[0].data());
 }
 
-unsigned char (*sorok(Tabla &t))[recordLength]
+unsigned char (*rows(SlotTable &t))[recordLength]
 {
     return reinterpret_cast<unsigned char (*)[recordLength]>(t[0].data());
 }
 
-int ment(const std::string &p, const Tabla &t)
+int saveTable(const std::string &p, const SlotTable &t)
 {
-    return saveProgramFile(p.c_str(), sorok(t));
+    return saveProgramFile(p.c_str(), rows(t));
 }
 
-struct Betoltve {
-    int serult;
-    Tabla tabla;
-    bool elfogadva[programCount];
+struct Loaded {
+    int damaged;
+    SlotTable table;
+    bool accepted[programCount];
 };
 
 // Loads into a table whose every byte is 0xEE, so untouched slots show.
-Betoltve tolt(const std::string &p)
+Loaded loadTable(const std::string &p)
 {
-    Betoltve b;
-    for (Rekord &r : b.tabla)
+    Loaded b;
+    for (Record &r : b.table)
         r.fill(0xEE);
-    b.serult = loadProgramFile(p.c_str(), sorok(b.tabla), b.elfogadva);
+    b.damaged = loadProgramFile(p.c_str(), rows(b.table), b.accepted);
     return b;
 }
 
@@ -113,23 +113,23 @@ struct ProgramFile : ::testing::Test {
 
 TEST_F(ProgramFile, DefaultRecordsGiveTheHeaderAndThe910Bytes)
 {
-    ASSERT_EQ(ment(file, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
     const std::string f = readFile(file);
     ASSERT_EQ(f.size(), 910u);
     EXPECT_EQ(hex(f.substr(0, 28)),
               "F0 00 00 00 00 00 00 00 00 55 01 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00");
     for (int i = 0; i < programCount; ++i) {
-        const Rekord r = ures(i + 1);
+        const Record r = blankSlot(i + 1);
         EXPECT_EQ(f.substr(10 + 18 * i, 18), std::string(r.begin(), r.end())) << "slot " << i + 1;
     }
 }
 
 TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
 {
-    Tabla t = peldaTabla();
+    SlotTable t = exampleTable();
     t[0] = program(1, 2, 23, 59, 3, 8, 5, 2, 1, 1);
-    const Tabla before = t;
-    ASSERT_EQ(ment(file, t), saveOk);
+    const SlotTable before = t;
+    ASSERT_EQ(saveTable(file, t), saveOk);
     EXPECT_EQ(t, before);
     const std::string f = readFile(file);
     EXPECT_EQ(hex(f.substr(10, 10)), "01 02 23 59 03 08 05 02 01 01");
@@ -137,74 +137,74 @@ TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
     EXPECT_EQ(hex(f.substr(10 + 2 * 18, 18)), "03 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB");
 
     const std::string first = f;
-    ASSERT_EQ(ment(file, t), saveOk);
+    ASSERT_EQ(saveTable(file, t), saveOk);
     EXPECT_EQ(readFile(file), first);   // saving twice gives the same bytes
 }
 
 TEST_F(ProgramFile, SaveThenLoadGivesEveryRecordBackWithoutComplaint)
 {
-    const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), saveOk);
-    const Betoltve b = tolt(file);
-    EXPECT_EQ(b.serult, 0);
-    EXPECT_EQ(b.tabla, t);
-    for (bool e : b.elfogadva)
+    const SlotTable t = exampleTable();
+    ASSERT_EQ(saveTable(file, t), saveOk);
+    const Loaded b = loadTable(file);
+    EXPECT_EQ(b.damaged, 0);
+    EXPECT_EQ(b.table, t);
+    for (bool e : b.accepted)
         EXPECT_TRUE(e);
 }
 
 TEST_F(ProgramFile, ADamagedSeventhRecordKeepsItsSlotAndTheOthersLoad)
 {
-    const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), saveOk);
+    const SlotTable t = exampleTable();
+    ASSERT_EQ(saveTable(file, t), saveOk);
     std::string f = readFile(file);
     f[10 + 6 * 18 + 17] ^= 0x01;
     writeFile(file, f);
 
-    const Betoltve b = tolt(file);
-    EXPECT_EQ(b.serult, 1);
+    const Loaded b = loadTable(file);
+    EXPECT_EQ(b.damaged, 1);
     for (int i = 0; i < programCount; ++i) {
-        EXPECT_EQ(b.elfogadva[i], i != 6) << i;
-        Rekord want = t[i];
+        EXPECT_EQ(b.accepted[i], i != 6) << i;
+        Record want = t[i];
         if (i == 6)
             want.fill(0xEE);
-        EXPECT_EQ(b.tabla[i], want) << "slot " << i + 1;
+        EXPECT_EQ(b.table[i], want) << "slot " << i + 1;
     }
 }
 
 TEST_F(ProgramFile, AShortFileLoadsItsWholeRecordsAndCountsTheRest)
 {
-    const Tabla t = peldaTabla();
-    ASSERT_EQ(ment(file, t), saveOk);
+    const SlotTable t = exampleTable();
+    ASSERT_EQ(saveTable(file, t), saveOk);
     // 20 whole records and half of the 21st.
     writeFile(file, readFile(file).substr(0, 10 + 18 * 20 + 9));
-    const Betoltve b = tolt(file);
-    EXPECT_EQ(b.serult, 30);
+    const Loaded b = loadTable(file);
+    EXPECT_EQ(b.damaged, 30);
     for (int i = 0; i < programCount; ++i) {
-        EXPECT_EQ(b.elfogadva[i], i < 20) << i;
+        EXPECT_EQ(b.accepted[i], i < 20) << i;
         if (i < 20)
-            EXPECT_EQ(b.tabla[i], t[i]) << i;
+            EXPECT_EQ(b.table[i], t[i]) << i;
         else
-            EXPECT_EQ(b.tabla[i][0], 0xEE) << i;
+            EXPECT_EQ(b.table[i][0], 0xEE) << i;
     }
     writeFile(file, "");
-    EXPECT_EQ(tolt(file).serult, 50);
+    EXPECT_EQ(loadTable(file).damaged, 50);
 }
 
 TEST_F(ProgramFile, AMissingFileOrOneThatIsNoPlainFileCannotBeOpened)
 {
-    Betoltve b = tolt(file);
-    EXPECT_EQ(b.serult, -1);
-    EXPECT_EQ(b.tabla[0][0], 0xEE);
+    Loaded b = loadTable(file);
+    EXPECT_EQ(b.damaged, -1);
+    EXPECT_EQ(b.table[0][0], 0xEE);
 
     fs::create_directory(file);
-    EXPECT_EQ(tolt(file).serult, -1);
-    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
+    EXPECT_EQ(loadTable(file).damaged, -1);
+    EXPECT_EQ(saveTable(file, exampleTable()), saveNotOpened);
     fs::remove(file);
 
     // A pipe of that name: nothing writes to it, and the load must not wait.
     ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
-    EXPECT_EQ(tolt(file).serult, -1);
-    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
+    EXPECT_EQ(loadTable(file).damaged, -1);
+    EXPECT_EQ(saveTable(file, exampleTable()), saveNotOpened);
     EXPECT_TRUE(fs::is_fifo(file));
 }
 
@@ -226,27 +226,27 @@ TEST_F(ProgramFile, AFileWrittenByHandFromTheLayoutLoads)
     f += "trailing bytes";
     writeFile(file, f);
 
-    const Betoltve b = tolt(file);
-    EXPECT_EQ(b.serult, 0);
-    EXPECT_EQ(b.tabla[2], pelda3());
-    Rekord r12 = pelda12();
+    const Loaded b = loadTable(file);
+    EXPECT_EQ(b.damaged, 0);
+    EXPECT_EQ(b.table[2], example3());
+    Record r12 = example12();
     r12[sno] = 40;
-    EXPECT_EQ(b.tabla[11], r12);
-    EXPECT_EQ(b.tabla[49], ures(50));
+    EXPECT_EQ(b.table[11], r12);
+    EXPECT_EQ(b.table[49], blankSlot(50));
 }
 
 TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "valodi");
     const std::string target = dir / "valodi/programok.dat";
-    ASSERT_EQ(ment(target, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(target, emptyTable()), saveOk);
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     fs::create_symlink("valodi/programok.dat", file);
 
-    ASSERT_EQ(ment(file, peldaTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, exampleTable()), saveOk);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(fs::read_symlink(file), "valodi/programok.dat");
-    EXPECT_EQ(tolt(target).tabla, peldaTabla());
+    EXPECT_EQ(loadTable(target).table, exampleTable());
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -254,7 +254,7 @@ TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
 
     // A link whose target does not exist yet gets it made.
     fs::remove(target);
-    ASSERT_EQ(ment(file, peldaTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, exampleTable()), saveOk);
     EXPECT_EQ(readFile(target).size(), 910u);
     const mode_t mask = umask(0);
     umask(mask);
@@ -297,11 +297,11 @@ struct SmallDisk : ProgramFile {
 TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(ment(f, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(f, emptyTable()), saveOk);
     const std::string old = readFile(f);
     fill();
 
-    EXPECT_EQ(ment(f, peldaTabla()), saveNotWritten);
+    EXPECT_EQ(saveTable(f, exampleTable()), saveNotWritten);
     EXPECT_EQ(readFile(f), old);
     EXPECT_EQ(entries(mnt), (std::vector<std::string>{"ora.dat", "toltelek"}));
 }
@@ -309,18 +309,18 @@ TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(ment(f, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(f, emptyTable()), saveOk);
     const std::string old = readFile(f);
     ASSERT_EQ(mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
 
-    EXPECT_EQ(ment(f, peldaTabla()), saveNotOpened);
+    EXPECT_EQ(saveTable(f, exampleTable()), saveNotOpened);
     EXPECT_EQ(readFile(f), old);
-    EXPECT_EQ(tolt(f).tabla, uresTabla());   // it still loads
+    EXPECT_EQ(loadTable(f).table, emptyTable());   // it still loads
 }
 
 TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-    ASSERT_EQ(ment(file, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
     writeFile(file, readFile(file) + std::string(100, 'x'));   // longer than it should be
     struct stat before;
     ASSERT_EQ(stat(file.c_str(), &before), 0);
@@ -330,19 +330,19 @@ TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
             GTEST_SKIP() << "cannot make a folder immutable here";
         ASSERT_LT(open((dir / "probe").c_str(), O_WRONLY | O_CREAT, 0644), 0);
 
-        ASSERT_EQ(ment(file, peldaTabla()), saveOk);
+        ASSERT_EQ(saveTable(file, exampleTable()), saveOk);
     }
     struct stat after;
     ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, 910);
-    EXPECT_EQ(tolt(file).tabla, peldaTabla());
+    EXPECT_EQ(loadTable(file).table, exampleTable());
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
 
     // No ora.dat and no room for one: the open fails.
     fs::remove(file);
     ClosedFolder closed(dir.path.string());
-    EXPECT_EQ(ment(file, peldaTabla()), saveNotOpened);
+    EXPECT_EQ(saveTable(file, exampleTable()), saveNotOpened);
 }
 
 TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
@@ -353,16 +353,16 @@ TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
     ClosedFolder closed(mnt);
     if (!closed.closed)
         GTEST_SKIP() << "this tmpfs takes no immutable flag";
-    EXPECT_EQ(ment(f, peldaTabla()), saveNotWritten);
+    EXPECT_EQ(saveTable(f, exampleTable()), saveNotWritten);
 }
 
 } // namespace
 
 namespace {
 
-// ment in a child process that may write files of at most `limit` bytes; a
+// saveTable in a child process that may write files of at most `limit` bytes; a
 // write beyond fails (EFBIG), the signal ignored as the program does.
-int saveUnderFileSizeLimit(const std::string &p, const Tabla &t, rlim_t limit)
+int saveUnderFileSizeLimit(const std::string &p, const SlotTable &t, rlim_t limit)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -372,7 +372,7 @@ int saveUnderFileSizeLimit(const std::string &p, const Tabla &t, rlim_t limit)
         l.rlim_cur = limit;
         if (setrlimit(RLIMIT_FSIZE, &l) != 0)
             _exit(99);
-        _exit(ment(p, t));
+        _exit(saveTable(p, t));
     }
     int status = 0;
     waitpid(pid, &status, 0);
@@ -381,29 +381,29 @@ int saveUnderFileSizeLimit(const std::string &p, const Tabla &t, rlim_t limit)
 
 TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)
 {
-    ASSERT_EQ(ment(file, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
     const std::string old = readFile(file);
     // Nothing may be written, or the file would be cut off inside record 28.
     for (rlim_t limit : {rlim_t(0), rlim_t(512)}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), limit), saveNotWritten);
+        EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), limit), saveNotWritten);
         EXPECT_EQ(readFile(file), old);
         EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
     }
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), programFileSize), saveOk);
-    EXPECT_EQ(tolt(file).tabla, peldaTabla());
+    EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), programFileSize), saveOk);
+    EXPECT_EQ(loadTable(file).table, exampleTable());
 }
 
 TEST_F(ProgramFile, AnOverwriteInPlaceIsNotBegunUnderAFileSizeLimit)
 {
-    ASSERT_EQ(ment(file, uresTabla()), saveOk);
+    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
     const std::string old = readFile(file);
     ClosedFolder closed(dir.path.string());
     if (!closed.closed)
         GTEST_SKIP() << "cannot make a folder immutable here";
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), 512), saveNotWritten);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), 512), saveNotWritten);
     EXPECT_EQ(readFile(file), old);
-    EXPECT_EQ(saveUnderFileSizeLimit(file, peldaTabla(), programFileSize), saveOk);
+    EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), programFileSize), saveOk);
 }
 
 } // namespace

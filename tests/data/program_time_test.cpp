@@ -20,14 +20,14 @@ constexpr int M = 60;
 constexpr int at(int day, int hour, int minute) { return day * D + hour * H + minute * M; }
 
 // A record changed after the derivation, as a hand-edited file holds it.
-Rekord edited(Rekord r, int byte, int value)
+Record edited(Record r, int byte, int value)
 {
     r[std::size_t(byte)] = static_cast<unsigned char>(value);
     return r;
 }
 
 // The checksum made right again after the controller bytes were changed.
-Rekord withChecksum(Rekord r)
+Record withChecksum(Record r)
 {
     unsigned sum = 0;
     for (int i = sstart; i < scrc; ++i)
@@ -47,24 +47,24 @@ std::vector<std::pair<int, int>> spansOf(const ProgramTime &p)
 TEST(ProgramTime, ExamplesOfTheList)
 {
     struct {
-        Rekord r;
+        Record r;
         unsigned outputs;
         int timing;
         std::vector<std::pair<int, int>> spans;
     } cases[] = {
         // Monday 08:30-17:45, daily, three days.
-        {pelda3(), 5, 0, {{at(1, 8, 30), at(1, 17, 45)}, {at(2, 8, 30), at(2, 17, 45)}, {at(3, 8, 30), at(3, 17, 45)}}},
+        {example3(), 5, 0, {{at(1, 8, 30), at(1, 17, 45)}, {at(2, 8, 30), at(2, 17, 45)}, {at(3, 8, 30), at(3, 17, 45)}}},
         // Every day 06:00-22:15.
-        {pelda7(), 2, 0, {{at(0, 6, 0), at(0, 22, 15)}, {at(1, 6, 0), at(1, 22, 15)}, {at(2, 6, 0), at(2, 22, 15)},
+        {example7(), 2, 0, {{at(0, 6, 0), at(0, 22, 15)}, {at(1, 6, 0), at(1, 22, 15)}, {at(2, 6, 0), at(2, 22, 15)},
                           {at(3, 6, 0), at(3, 22, 15)}, {at(4, 6, 0), at(4, 22, 15)}, {at(5, 6, 0), at(5, 22, 15)},
                           {at(6, 6, 0), at(6, 22, 15)}}},
         // Saturday 23:00 to Sunday 01:30: one span past the week's end.
-        {pelda12(), 7, 0, {{at(6, 23, 0), at(7, 1, 30)}}},
+        {example12(), 7, 0, {{at(6, 23, 0), at(7, 1, 30)}}},
         // Friday 12:00, 30 seconds.
-        {pelda20(), 1, 30, {{at(5, 12, 0), at(5, 12, 0) + 30}}},
+        {example20(), 1, 30, {{at(5, 12, 0), at(5, 12, 0) + 30}}},
         // Thursday 09:05 to Friday 07:00, no output: spans all the same.
-        {pelda9(), 0, 0, {{at(4, 9, 5), at(5, 7, 0)}}},
-        {pelda45(), 6, 0, {{at(3, 14, 20), at(3, 16, 0)}}},
+        {example9(), 0, 0, {{at(4, 9, 5), at(5, 7, 0)}}},
+        {example45(), 6, 0, {{at(3, 14, 20), at(3, 16, 0)}}},
     };
     for (auto &c : cases) {
         const ProgramTime p = programTime(c.r.data(), c.r[sno]);
@@ -84,7 +84,7 @@ TEST(ProgramTime, HowEachKindOfProgramReadsAsTime)
     const int W = weekSeconds;
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         std::vector<std::pair<int, int>> spans;
     } cases[] = {
         {"switch-off day earlier in the week wraps", program(1, 5, 22, 0, 1, 6, 0, 0, 1, 1),
@@ -125,18 +125,18 @@ TEST(ProgramTime, HowEachKindOfProgramReadsAsTime)
 
 TEST(ProgramTime, VerdictOfRecordsLeftOut)
 {
-    const Rekord timed = pelda20();
+    const Record timed = example20();
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         int slot;
         SpanVerdict want;
     } cases[] = {
-        {"default empty slot", ures(4), 4, SpanVerdict::empty},
+        {"default empty slot", blankSlot(4), 4, SpanVerdict::empty},
         {"empty slot as the editor derives it", program(4, 8, 0, 0, 0, 0, 0, 0, 1, 0), 4, SpanVerdict::empty},
-        {"empty slot with any other bytes", edited(edited(ures(4), skiora, 99), skapcs, 0xFF), 4, SpanVerdict::empty},
-        {"empty slot in the wrong place", ures(4), 5, SpanVerdict::outOfRange},
-        {"program in the wrong place", pelda3(), 4, SpanVerdict::outOfRange},
+        {"empty slot with any other bytes", edited(edited(blankSlot(4), skiora, 99), skapcs, 0xFF), 4, SpanVerdict::empty},
+        {"empty slot in the wrong place", blankSlot(4), 5, SpanVerdict::outOfRange},
+        {"program in the wrong place", example3(), 4, SpanVerdict::outOfRange},
         {"day 9", program(4, 9, 8, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::outOfRange},
         {"hour 24", program(4, 1, 24, 0, 1, 9, 0, 0, 1, 1), 4, SpanVerdict::outOfRange},
         {"minute 60", program(4, 1, 8, 0, 1, 9, 60, 0, 1, 1), 4, SpanVerdict::outOfRange},
@@ -150,15 +150,15 @@ TEST(ProgramTime, VerdictOfRecordsLeftOut)
         {"daily, count 0", program(4, 1, 8, 0, 1, 9, 0, 1, 0, 1), 4, SpanVerdict::outOfRange},
         {"timing 60 seconds", program(4, 5, 12, 0, 5, 12, 0, 60 * 4 + 2, 2, 1), 4, SpanVerdict::outOfRange},
         // The derivation would drop them; a file edited by hand keeps them.
-        {"timing with different moments", edited(pelda3(), sismet, 30 * 4 + 1), 3, SpanVerdict::outOfRange},
+        {"timing with different moments", edited(example3(), sismet, 30 * 4 + 1), 3, SpanVerdict::outOfRange},
         {"output bit 3", program(4, 1, 8, 0, 1, 9, 0, 0, 1, 8), 4, SpanVerdict::outOfRange},
-        {"controller byte changed", withChecksum(edited(pelda3(), sstart + 1, 0x9F)), 3,
+        {"controller byte changed", withChecksum(edited(example3(), sstart + 1, 0x9F)), 3,
          SpanVerdict::controllerMismatch},
-        {"checksum wrong", edited(pelda3(), scrc, 0xDC), 3, SpanVerdict::controllerMismatch},
+        {"checksum wrong", edited(example3(), scrc, 0xDC), 3, SpanVerdict::controllerMismatch},
         {"timing seconds only in the controller bytes", edited(timed, sismet, 2), 20, SpanVerdict::controllerMismatch},
-        {"STATUS_RUN with its checksum", withChecksum(edited(pelda3(), sstatus, 0x11 | STATUS_RUN)), 3,
+        {"STATUS_RUN with its checksum", withChecksum(edited(example3(), sstatus, 0x11 | STATUS_RUN)), 3,
          SpanVerdict::drawn},
-        {"STATUS_RUN without its checksum", edited(pelda3(), sstatus, 0x11 | STATUS_RUN), 3,
+        {"STATUS_RUN without its checksum", edited(example3(), sstatus, 0x11 | STATUS_RUN), 3,
          SpanVerdict::controllerMismatch},
         {"weekly count 1-3 and every week", program(4, 1, 8, 0, 1, 9, 0, 2, 3, 1), 4, SpanVerdict::drawn},
         {"longest daily repetition", program(4, 1, 8, 0, 1, 9, 0, 1, 6, 7), 4, SpanVerdict::drawn},
@@ -178,7 +178,7 @@ TEST(ValidRanges, FaultsNameTheFieldTheValueAndWhatItMayBe)
 {
     // Several faults at once come in byte order, each with the range that
     // holds in this record.
-    Rekord r = edited(program(9, 7, 25, 61, 2, 0, 0, 2, 5, 9), sismet, 2 + 61 * 4);
+    Record r = edited(program(9, 7, 25, 61, 2, 0, 0, 2, 5, 9), sismet, 2 + 61 * 4);
     const std::vector<RangeFault> faults = rangeFaults(r.data(), 8);
     struct Want {
         RecordField field;
@@ -197,7 +197,7 @@ TEST(ValidRanges, FaultsNameTheFieldTheValueAndWhatItMayBe)
         EXPECT_EQ(faults[i].allowed.high, want[i].high) << i;
     }
     // An empty slot: its day and slot number only.
-    Rekord e = edited(edited(ures(3), sbeora, 99), sismetno, 0);
+    Record e = edited(edited(blankSlot(3), sbeora, 99), sismetno, 0);
     EXPECT_TRUE(rangeFaults(e.data(), 3).empty());
     ASSERT_EQ(rangeFaults(e.data(), 4).size(), 1u);
     EXPECT_EQ(rangeFaults(e.data(), 4)[0].field, RecordField::slotNumber);
@@ -213,9 +213,9 @@ TEST(ValidRanges, EveryRecordTheEditorStoresIsInRange)
                 for (int timing : {0, 1, 59})
                     for (int outputs : {0, 5, 7}) {
                         const int off = day == 7 ? 7 : (day + 1) % 7;
-                        const Rekord a = program(1, day, 23, 59, off, 0, 0, type, count, outputs);
-                        const Rekord b = program(1, day, 0, 0, day, 0, 0, type + timing * 4, count, outputs);
-                        for (const Rekord &r : {a, b}) {
+                        const Record a = program(1, day, 23, 59, off, 0, 0, type, count, outputs);
+                        const Record b = program(1, day, 0, 0, day, 0, 0, type + timing * 4, count, outputs);
+                        for (const Record &r : {a, b}) {
                             EXPECT_TRUE(rangeFaults(r.data(), 1).empty()) << day << type << count << timing;
                             EXPECT_TRUE(controllerBytesAgree(r.data()));
                             EXPECT_EQ(spanVerdict(r.data(), 1), SpanVerdict::drawn);

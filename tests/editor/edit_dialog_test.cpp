@@ -36,10 +36,10 @@ template <class V> void focusOn(THeadlessDriver &d, V *const &v)
 }
 
 // The record as it stands, the next time the program waits.
-void snapshot(THeadlessDriver &d, std::vector<Rekord> &into)
+void snapshot(THeadlessDriver &d, std::vector<Record> &into)
 {
     d.then([&into] {
-        Rekord r;
+        Record r;
         std::memcpy(r.data(), EditData, recordLength);
         into.push_back(r);
     });
@@ -87,7 +87,7 @@ TEST_F(EditTest, OpeningAnEmptySlotCellByCell)
         repeatShown = visible(stext2) && visible(ismettip) && visible(ltext2) && visible(ismetszam) && visible(ltext3);
     });
     drv->key(kbEsc);
-    edit(ures(1));
+    edit(blankSlot(1));
 
     ASSERT_EQ(rows.size(), 21u);
     for (int y = 0; y < 21; ++y)
@@ -134,7 +134,7 @@ TEST_F(EditTest, OpeningSlotThreeOfTheExamplesCellByCell)
         timingHidden = !visible(idozit);
     });
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
 
     ASSERT_EQ(rows.size(), 21u);
     for (int y = 0; y < 21; ++y)
@@ -142,26 +142,26 @@ TEST_F(EditTest, OpeningSlotThreeOfTheExamplesCellByCell)
     EXPECT_TRUE(focusOnBenap);
     EXPECT_TRUE(timesOpen);
     EXPECT_TRUE(timingHidden);
-    EXPECT_EQ(editData(), pelda3());   // opening changes nothing
+    EXPECT_EQ(editData(), example3());   // opening changes nothing
 }
 
 TEST_F(EditTest, OpeningShowsTheRowsAndCaptionsTheRecordAsks)
 {
-    Rekord idozitett = pelda20();   // Friday 12:00, timing 30 seconds
-    Rekord szaz = pelda20();
-    szaz[stimer] = 100;
+    Record timed = example20();   // Friday 12:00, timing 30 seconds
+    Record timedHundred = example20();
+    timedHundred[stimer] = 100;
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         const char *count;
         bool repeatRow, timingRow;
         const char *timing;
     } cases[] = {
-        {"weekly, every week", pelda12(), "Mindig", true, false, " 0"},
-        {"no repetition", pelda45(), "-------", true, false, " 0"},
-        {"every day", pelda7(), "-------", false, false, " 0"},
-        {"equal moments: the timing row", idozitett, "2-szer", true, true, " 30"},
-        {"a timing of 100 shows three characters", szaz, "2-szer", true, true, " 10"},
+        {"weekly, every week", example12(), "Mindig", true, false, " 0"},
+        {"no repetition", example45(), "-------", true, false, " 0"},
+        {"every day", example7(), "-------", false, false, " 0"},
+        {"equal moments: the timing row", timed, "2-szer", true, true, " 30"},
+        {"a timing of 100 shows three characters", timedHundred, "2-szer", true, true, " 10"},
     };
     for (auto &c : cases) {
         std::string count, timing;
@@ -185,9 +185,9 @@ TEST_F(EditTest, OpeningShowsTheRowsAndCaptionsTheRecordAsks)
 
 TEST_F(EditTest, TheSwitchOnDayButtonStepsThroughTheWeekAndSetsBothTimesToNow)
 {
-    Rekord r = program(2, 0, 3, 4, 2, 5, 6, 1, 2, 3);
+    Record r = program(2, 0, 3, 4, 2, 5, 6, 1, 2, 3);
     std::vector<std::string> days, offDays;
-    std::vector<Rekord> records;
+    std::vector<Record> records;
     std::vector<std::string> onTexts, offTexts;
     std::vector<bool> timingRows, timesOpen;
     const std::string before = clockText();
@@ -213,7 +213,7 @@ TEST_F(EditTest, TheSwitchOnDayButtonStepsThroughTheWeekAndSetsBothTimesToNow)
                                                  "Mindig", "Üres", "Vasárnap"}));
     ASSERT_EQ(records.size(), 9u);
     for (int i = 0; i < 9; ++i) {
-        const Rekord &x = records[i];
+        const Record &x = records[i];
         EXPECT_EQ(x[sbenap], (i + 1) % 9) << i;
         if (i == 7) {   // "Üres": the times cannot be focused and stay as they are
             EXPECT_FALSE(timesOpen[i]);
@@ -238,15 +238,15 @@ TEST_F(EditTest, EachModeIgnoresTheButtonsThatDoNotApply)
     const std::vector<ushort> all = {cmKinap, cmIsmet, cmIsmetNo, cmKapcs1, cmKapcs2, cmKapcs3};
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         std::vector<ushort> ignored;
     } cases[] = {
-        {"every day", pelda7(), {cmKinap, cmIsmet, cmIsmetNo}},
-        {"empty slot", ures(4), {cmKinap, cmIsmet, cmIsmetNo, cmKapcs1, cmKapcs2, cmKapcs3}},
+        {"every day", example7(), {cmKinap, cmIsmet, cmIsmetNo}},
+        {"empty slot", blankSlot(4), {cmKinap, cmIsmet, cmIsmetNo, cmKapcs1, cmKapcs2, cmKapcs3}},
     };
     for (auto &c : cases) {
         for (ushort cmd : c.ignored) {
-            std::vector<Rekord> seen;
+            std::vector<Record> seen;
             postCommand(*drv, cmd);
             snapshot(*drv, seen);
             drv->key(kbEsc);
@@ -257,7 +257,7 @@ TEST_F(EditTest, EachModeIgnoresTheButtonsThatDoNotApply)
     }
     // On "Mindig" the outputs still toggle, and the repeat type button
     // only hides the repeat row.
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     bool rowHidden = false;
     std::string output2;
     postCommand(*drv, cmKapcs2);
@@ -268,7 +268,7 @@ TEST_F(EditTest, EachModeIgnoresTheButtonsThatDoNotApply)
     });
     snapshot(*drv, seen);
     drv->key(kbEsc);
-    edit(pelda7());
+    edit(example7());
     EXPECT_EQ(seen[0][skapcs], 0);
     EXPECT_EQ(output2, "Ki");
     EXPECT_TRUE(rowHidden);
@@ -297,7 +297,7 @@ TEST_F(EditTest, TheRepeatTypeOffersDailyRepetitionOnlyWithinADay)
 {
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         std::vector<std::string> types;
         std::vector<std::string> counts;
     } cases[] = {
@@ -321,7 +321,7 @@ TEST_F(EditTest, TheRepeatTypeOffersDailyRepetitionOnlyWithinADay)
                 counts.push_back(title(ismetszam));
             });
         }
-        std::vector<Rekord> seen;
+        std::vector<Record> seen;
         snapshot(*drv, seen);
         drv->key(kbEsc);
         edit(c.r);
@@ -335,7 +335,7 @@ TEST_F(EditTest, TheRepeatCountStepsByType)
 {
     struct {
         const char *name;
-        Rekord r;
+        Record r;
         int presses;
         std::vector<std::string> want;
     } cases[] = {
@@ -346,7 +346,7 @@ TEST_F(EditTest, TheRepeatCountStepsByType)
     };
     for (auto &c : cases) {
         std::vector<std::string> got;
-        std::vector<Rekord> seen;
+        std::vector<Record> seen;
         for (int i = 0; i < c.presses; ++i) {
             postCommand(*drv, cmIsmetNo);
             drv->then([&] { got.push_back(title(ismetszam)); });
@@ -362,7 +362,7 @@ TEST_F(EditTest, TheRepeatCountStepsByType)
 TEST_F(EditTest, TheOutputButtonsToggleTheirBitsWithSpaceAndWithAClick)
 {
     std::vector<std::string> captions;
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     focusOn(*drv, kapcs2);
     drv->key(' ');
     drv->then([&] { captions.push_back(title(kapcs2)); });
@@ -371,7 +371,7 @@ TEST_F(EditTest, TheOutputButtonsToggleTheirBitsWithSpaceAndWithAClick)
     drv->then([&] { captions.push_back(title(kapcs3)); });
     snapshot(*drv, seen);
     drv->key(kbEsc);
-    edit(pelda3());   // outputs 1 and 3
+    edit(example3());   // outputs 1 and 3
     EXPECT_EQ(captions, (std::vector<std::string>{"Be", "Ki"}));
     EXPECT_EQ(seen[0][skapcs], 3);
 }
@@ -379,7 +379,7 @@ TEST_F(EditTest, TheOutputButtonsToggleTheirBitsWithSpaceAndWithAClick)
 TEST_F(EditTest, EnterOnAButtonMovesOnWithoutPressingIt)
 {
     std::vector<std::string> focus;
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     drv->key(kbEnter);   // on benap: to beido
     drv->then([&] { focus.push_back(focusedName()); });
     focusOn(*drv, kapcs1);
@@ -387,9 +387,9 @@ TEST_F(EditTest, EnterOnAButtonMovesOnWithoutPressingIt)
     drv->then([&] { focus.push_back(focusedName()); });
     snapshot(*drv, seen);
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
     EXPECT_EQ(focus, (std::vector<std::string>{"beido", "kapcs2"}));
-    EXPECT_EQ(seen[0], pelda3());
+    EXPECT_EQ(seen[0], example3());
 }
 
 TEST_F(EditTest, ArrowsMoveTheFocusBothWaysWithoutACheck)
@@ -412,7 +412,7 @@ TEST_F(EditTest, ArrowsMoveTheFocusBothWaysWithoutACheck)
     drv->key(kbLeft);
     drv->then([&] { focus.push_back(focusedName()); });
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
     EXPECT_EQ(focus, (std::vector<std::string>{"beido", "benap", "kinap", "kiido", "ismetszam"}));
     EXPECT_FALSE(message);
 }
@@ -439,7 +439,7 @@ TEST_F(EditTest, TimeChecksShowTheirMessageAndKeepTheFocus)
     for (auto &c : cases) {
         bool shown = false, otherShown = false, stayed = false, moved = false;
         std::string typedText;
-        std::vector<Rekord> seen;
+        std::vector<Record> seen;
         TInputLine *const &field = c.offField ? kiido : beido;   // the globals themselves
         focusOn(*drv, field);
         drv->key(kbCtrlY).type(c.typed).key(kbEnter);
@@ -457,13 +457,13 @@ TEST_F(EditTest, TimeChecksShowTheirMessageAndKeepTheFocus)
         });
         snapshot(*drv, seen);
         drv->key(kbEsc);
-        edit(pelda3());
+        edit(example3());
         if (c.message) {
             EXPECT_TRUE(shown) << c.name;
             EXPECT_FALSE(otherShown) << c.name;
             EXPECT_TRUE(stayed) << c.name;
             EXPECT_EQ(typedText, c.typed) << c.name;
-            EXPECT_EQ(seen[0], pelda3()) << c.name;   // nothing stored
+            EXPECT_EQ(seen[0], example3()) << c.name;   // nothing stored
             EXPECT_EQ(adatbe, 0) << c.name;
         } else {
             EXPECT_TRUE(moved) << c.name;
@@ -474,7 +474,7 @@ TEST_F(EditTest, TimeChecksShowTheirMessageAndKeepTheFocus)
 
 TEST_F(EditTest, TheSwitchOffFieldStoresBothTimesAndTheSwitchOnFieldRewritesIt)
 {
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     std::vector<std::string> offTexts;
     focusOn(*drv, beido);
     drv->key(kbCtrlY).type("6:10").key(kbEnter);   // checked only: nothing stored
@@ -487,10 +487,10 @@ TEST_F(EditTest, TheSwitchOffFieldStoresBothTimesAndTheSwitchOnFieldRewritesIt)
     drv->key(kbEnter);
     drv->then([&] { offTexts.push_back(text(kiido)); });
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
 
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], pelda3());
+    EXPECT_EQ(seen[0], example3());
     EXPECT_EQ(seen[1][sbeora], 6);
     EXPECT_EQ(seen[1][sbeperc], 10);
     EXPECT_EQ(seen[1][skiora], 7);
@@ -501,7 +501,7 @@ TEST_F(EditTest, TheSwitchOffFieldStoresBothTimesAndTheSwitchOnFieldRewritesIt)
 TEST_F(EditTest, TabOutOfAnInvalidTimeShowsNothingAndStoresNothing)
 {
     bool message = true;
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     std::string after;
     focusOn(*drv, kiido);
     drv->key(kbCtrlY).type("99:99").key(kbTab);
@@ -511,10 +511,10 @@ TEST_F(EditTest, TabOutOfAnInvalidTimeShowsNothingAndStoresNothing)
     });
     snapshot(*drv, seen);
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
     EXPECT_FALSE(message);
     EXPECT_EQ(after, "ismettip");   // the timing field is hidden and skipped
-    EXPECT_EQ(seen[0], pelda3());
+    EXPECT_EQ(seen[0], example3());
 }
 
 TEST_F(EditTest, TheTimingFieldTakesOneToFiftyNineSeconds)
@@ -527,7 +527,7 @@ TEST_F(EditTest, TheTimingFieldTakesOneToFiftyNineSeconds)
     };
     for (auto &c : cases) {
         bool shown = false, stayed = false;
-        std::vector<Rekord> seen;
+        std::vector<Record> seen;
         focusOn(*drv, idozit);
         drv->key(kbCtrlY).type(c.typed).key(kbEnter);
         if (c.sismetWant < 0) {
@@ -537,11 +537,11 @@ TEST_F(EditTest, TheTimingFieldTakesOneToFiftyNineSeconds)
         drv->then([&] { stayed = focused() == idozit; });
         snapshot(*drv, seen);
         drv->key(kbEsc);
-        edit(pelda20());   // weekly, timing 30
+        edit(example20());   // weekly, timing 30
         if (c.sismetWant < 0) {
             EXPECT_TRUE(shown) << c.typed;
             EXPECT_TRUE(stayed) << c.typed;
-            EXPECT_EQ(seen[0][sismet], pelda20()[sismet]) << c.typed;
+            EXPECT_EQ(seen[0][sismet], example20()[sismet]) << c.typed;
         } else {
             EXPECT_FALSE(stayed) << c.typed;
             EXPECT_EQ(seen[0][sismet], c.sismetWant) << c.typed;
@@ -551,7 +551,7 @@ TEST_F(EditTest, TheTimingFieldTakesOneToFiftyNineSeconds)
 
 TEST_F(EditTest, RestoreBringsBackEveryByteButNotTheTypedTimes)
 {
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     std::vector<std::string> captions;
     std::string onText;
     std::string afterEnter;
@@ -573,8 +573,8 @@ TEST_F(EditTest, RestoreBringsBackEveryByteButNotTheTypedTimes)
     });
     snapshot(*drv, seen);
     drv->key(kbEsc);
-    edit(pelda3());
-    EXPECT_EQ(seen[0], pelda3());
+    edit(example3());
+    EXPECT_EQ(seen[0], example3());
     EXPECT_EQ(captions, (std::vector<std::string>{"Hétfő", "Hétfő", "Naponta", "3-szor", "Be", "Ki", "Be"}));
     EXPECT_EQ(onText, "1:23");
     EXPECT_EQ(afterEnter, "editcancel");
@@ -591,14 +591,14 @@ TEST_F(EditTest, RestoreOfAnEmptySlotLocksTheTimesAgain)
         locked = !selectable(beido) && !selectable(kiido);
     });
     drv->key(kbEsc);
-    edit(ures(9));
+    edit(blankSlot(9));
     EXPECT_EQ(captions, (std::vector<std::string>{"Üres", "Üres", "--"}));
     EXPECT_TRUE(locked);
 }
 
 TEST_F(EditTest, EscapeAndBackDiscardOkWritesTheDerivedRecord)
 {
-    const Rekord r3 = pelda3();
+    const Record r3 = example3();
     // Esc, and "Vissza" pressed with Space, after changes: nothing reaches the list.
     for (int way = 0; way < 2; ++way) {
         postCommand(*drv, cmKapcs2);
@@ -609,8 +609,8 @@ TEST_F(EditTest, EscapeAndBackDiscardOkWritesTheDerivedRecord)
             focusOn(*drv, editcancel);
             drv->key(' ');
         }
-        edit(ures(3));
-        EXPECT_EQ(Rekord(std::to_array(SerData[2])), ures(3)) << way;
+        edit(blankSlot(3));
+        EXPECT_EQ(Record(std::to_array(SerData[2])), blankSlot(3)) << way;
     }
 
     // Slot 3 typed in from an empty slot: Monday 08:30 to 17:45, daily x3,
@@ -627,10 +627,10 @@ TEST_F(EditTest, EscapeAndBackDiscardOkWritesTheDerivedRecord)
     postCommand(*drv, cmKapcs3);
     focusOn(*drv, editok);
     drv->key(kbEnter);
-    edit(ures(3));
+    edit(blankSlot(3));
 
     EXPECT_EQ(editData(), r3);
-    EXPECT_EQ(Rekord(std::to_array(SerData[2])), r3);
+    EXPECT_EQ(Record(std::to_array(SerData[2])), r3);
     char line[100];
     list->listBox->getText(line, 2, sizeof line);
     EXPECT_EQ(utf8(line), " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]");
@@ -638,12 +638,12 @@ TEST_F(EditTest, EscapeAndBackDiscardOkWritesTheDerivedRecord)
 
 TEST_F(EditTest, ConfirmingUnchangedDerivesTheControllerBytesAfresh)
 {
-    Rekord stale = pelda45();
+    Record stale = example45();
     stale[stimer] = 9;
     stale[scrc] ^= 0x55;
     postCommand(*drv, cmEditOk);
     edit(stale);
-    EXPECT_EQ(Rekord(std::to_array(SerData[44])), pelda45());
+    EXPECT_EQ(Record(std::to_array(SerData[44])), example45());
 }
 
 // A dialog left at "Üres" has run no time check; the next opening on a
@@ -653,22 +653,22 @@ TEST_F(EditTest, AnOpeningOnAStoredProgramNeverCopiesTheSwitchOnTime)
     for (int i = 0; i < 7; ++i)
         postCommand(*drv, cmBenap);   // Kedd .. Üres
     drv->key(kbEsc);
-    edit(pelda3());
+    edit(example3());
     EXPECT_EQ(EditData[sbenap], 8);
 
     std::string offText;
     drv->then([&] { offText = text(kiido); });
     postCommand(*drv, cmEditOk);
-    edit(pelda45());
+    edit(example45());
     EXPECT_EQ(offText, "16:00");
-    EXPECT_EQ(Rekord(std::to_array(SerData[44])), pelda45());
+    EXPECT_EQ(Record(std::to_array(SerData[44])), example45());
     EXPECT_EQ(first_start, 0);
 
     // An empty slot's opening does copy: both times are its switch-on time.
-    Rekord r = ures(6);
+    Record r = blankSlot(6);
     r[sbeora] = 5;
     r[skiora] = 9;
-    std::vector<Rekord> seen;
+    std::vector<Record> seen;
     snapshot(*drv, seen);
     drv->then([&] { offText = text(kiido); });
     drv->key(kbEsc);
@@ -681,7 +681,7 @@ TEST_F(EditTest, AnOpeningOnAStoredProgramNeverCopiesTheSwitchOnTime)
 // Bytes from a file or the controller that no caption table holds.
 TEST_F(EditTest, OutOfRangeBytesOpenWithPlaceholdersAndStayUntilChanged)
 {
-    Rekord r = program(8, 9, 7, 0, 10, 8, 0, 1, 9, 0xF5);
+    Record r = program(8, 9, 7, 0, 10, 8, 0, 1, 9, 0xF5);
     std::vector<std::string> captions;
     drv->then([&] { captions = {title(benap), title(kinap), title(ismetszam), title(kapcs1), title(kapcs2)}; });
     drv->key(kbEsc);

@@ -24,30 +24,30 @@ constexpr int kTimeout = 257;
 
 TEST(ClockReply, ChecksumDecidesAndTheBoxReadsTheDate)
 {
-    unsigned char ido[7];
-    ASSERT_TRUE(readClockReply(ido, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x18}.data()));
-    EXPECT_EQ(clockBoxText(ido), std::string("\x03" "Adatok letöltve\n\x03 1995.Március.21 Kedd\n\x03" "14:30"_cp));
+    unsigned char clockBytes[7];
+    ASSERT_TRUE(readClockReply(clockBytes, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x18}.data()));
+    EXPECT_EQ(clockBoxText(clockBytes), std::string("\x03" "Adatok letöltve\n\x03 1995.Március.21 Kedd\n\x03" "14:30"_cp));
 
-    EXPECT_FALSE(readClockReply(ido, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x19}.data()));
+    EXPECT_FALSE(readClockReply(clockBytes, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x19}.data()));
 }
 
 TEST(ClockReply, ResultsThatAreNotBytesNeverPass)
 {
-    unsigned char ido[7];
+    unsigned char clockBytes[7];
     // A key pressed during the reply: every result is the break code, whose
     // low bytes sum to 0.
     Reply allBreak;
     allBreak.fill(kBreak);
-    EXPECT_FALSE(readClockReply(ido, allBreak.data()));
+    EXPECT_FALSE(readClockReply(clockBytes, allBreak.data()));
     Reply allTimeout;
     allTimeout.fill(kTimeout);
-    EXPECT_FALSE(readClockReply(ido, allTimeout.data()));
+    EXPECT_FALSE(readClockReply(clockBytes, allTimeout.data()));
 }
 
 TEST(ClockBox, SingleDigitHourPaddedMinuteZeroFilled)
 {
-    const unsigned char ido[7] = {0x05, 0x09, 0x31, 0x12, 0x20, 0x24, 0x02};
-    EXPECT_EQ(clockBoxText(ido), std::string("\x03" "Adatok letöltve\n\x03 2024.December.31 Kedd\n\x03 9:05"_cp));
+    const unsigned char clockBytes[7] = {0x05, 0x09, 0x31, 0x12, 0x20, 0x24, 0x02};
+    EXPECT_EQ(clockBoxText(clockBytes), std::string("\x03" "Adatok letöltve\n\x03 2024.December.31 Kedd\n\x03 9:05"_cp));
 }
 
 TEST(ClockBox, NamesCarryTheirOwnBytes)
@@ -71,8 +71,8 @@ TEST(ClockBox, MonthOrWeekdayWithoutANameShowsItsByte)
         {0x12, 0xFF, " 2024.December.31 ff"},
     };
     for (const Case &c : cases) {
-        const unsigned char ido[7] = {0x05, 0x09, 0x31, c.month, 0x20, 0x24, c.weekday};
-        const std::string box = clockBoxText(ido);
+        const unsigned char clockBytes[7] = {0x05, 0x09, 0x31, c.month, 0x20, 0x24, c.weekday};
+        const std::string box = clockBoxText(clockBytes);
         const std::string line2 = box.substr(box.find('\n') + 2, box.rfind('\n') - box.find('\n') - 2);
         EXPECT_EQ(line2, c.line2) << int(c.month) << " " << int(c.weekday);
     }

@@ -134,7 +134,7 @@ void expectUnanswered(Line &line, const Bytes &bytes)
     EXPECT_EQ(line.exchange({0x0D}, 1), Bytes{0x0D});
 }
 
-Bytes frameOf(const Rekord &record, int index)
+Bytes frameOf(const Record &record, int index)
 {
     Bytes f(recordLength);
     programFrame(f.data(), record.data(), index);
@@ -172,22 +172,22 @@ protected:
 TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
 {
     // The editor's programs, at the extremes of their ranges as well.
-    std::vector<Rekord> records = {
-        pelda3(), pelda7(), pelda12(), pelda20(), pelda9(), pelda45(), ures(1), ures(50),
+    std::vector<Record> records = {
+        example3(), example7(), example12(), example20(), example9(), example45(), blankSlot(1), blankSlot(50),
         program(0, 6, 23, 59, 6, 23, 59, 59 * 4 + 2, 4, 7),   // Saturday 23:59, 59 s, every week
         program(0, 7, 23, 59, 7, 0, 0, 0, 1, 7),              // every day, off before on
         program(0, 0, 0, 0, 0, 23, 59, 1, 6, 7),              // Sunday, daily six times
     };
     // A slot the editor made empty keeps its times, days and outputs; its
     // minutes count from day 8, beyond the week.
-    Rekord emptied = pelda45();
+    Record emptied = example45();
     emptied[rec::sbenap] = 8;
     deriveControllerBytes(emptied.data());
     records.push_back(emptied);
     // Records read back from a controller: an empty one (count 0), a timed
     // one, one across the week's end.
-    for (const Rekord &from : {ures(1), pelda20(), pelda12()}) {
-        Rekord back{};
+    for (const Record &from : {blankSlot(1), example20(), example12()}) {
+        Record back{};
         int results[slotReplyLength];
         for (int i = 0; i < slotReplyLength; ++i)
             results[i] = from[10 + i];
@@ -227,7 +227,7 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
 
 TEST_F(SimStrictTest, RefusesProgramFramesTheProgramNeverBuilds)
 {
-    const Bytes good = frameOf(pelda3(), 2);   // 02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB
+    const Bytes good = frameOf(example3(), 2);   // 02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB
     struct Case {
         const char *what;
         std::vector<std::pair<int, std::uint8_t>> bytes;   // byte, value; the checksum follows
@@ -308,7 +308,7 @@ TEST_F(SimStrictTest, BytesOfARefusedFrameAreNotReadAsCommands)
     // a slot index above 49, and a day of 0x19.
     const Bytes noSlot = {0x3C, 0x01, 0x0B, 0x0D, 0x82, 0x01, 0x0D, 0x01, 0x0B,
                           0x0D, 0x82, 0x01, 0x0D, 0x0B, 0x01, 0x0D, 0x82, 0x01};
-    Bytes badDay = frameOf(pelda3(), 1);
+    Bytes badDay = frameOf(example3(), 1);
     badDay[1] = 0x19;
     badDay[7] = 0x0B;
     badDay[8] = 0x0D;

@@ -17,19 +17,19 @@ struct Slots {
     unsigned char r[programCount][recordLength];
 
     // Default empty slots, then each record in the slot its byte 0 names.
-    Slots(std::initializer_list<Rekord> records = {})
+    Slots(std::initializer_list<Record> records = {})
     {
         for (int j = 0; j < programCount; ++j) {
-            const Rekord e = ures(j + 1);
+            const Record e = blankSlot(j + 1);
             std::memcpy(r[j], e.data(), recordLength);
         }
-        for (const Rekord &x : records)
+        for (const Record &x : records)
             put(x[rec::sno], x);
     }
-    void put(int slot, const Rekord &x) { std::memcpy(r[slot - 1], x.data(), recordLength); }
-    Rekord at(int slot) const
+    void put(int slot, const Record &x) { std::memcpy(r[slot - 1], x.data(), recordLength); }
+    Record at(int slot) const
     {
-        Rekord x;
+        Record x;
         std::memcpy(x.data(), r[slot - 1], recordLength);
         return x;
     }
@@ -38,11 +38,11 @@ struct Slots {
 // The six example programs of the list (slots 3, 7, 9, 12, 20, 45).
 inline Slots examples()
 {
-    return Slots{pelda3(), pelda7(), pelda9(), pelda12(), pelda20(), pelda45()};
+    return Slots{example3(), example7(), example9(), example12(), example20(), example45()};
 }
 
 // A program the editor could store, in slot, derived.
-inline Rekord randomProgram(std::mt19937 &rng, int slot)
+inline Record randomProgram(std::mt19937 &rng, int slot)
 {
     auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
     const int day = pick(8);
@@ -67,7 +67,7 @@ inline Slots fullSlots()
     s.put(3, program(3, 5, 12, 0, 5, 12, 0, 59 * 4 + 2, 3, 1)); // timing, weekly
     s.put(4, program(4, 2, 10, 0, 2, 10, 0, 0, 1, 0));          // does nothing
     for (int n : {5, 6}) {
-        Rekord x = s.at(n);
+        Record x = s.at(n);
         x[rec::sstatus] |= STATUS_RUN;
         x[rec::scrc] = static_cast<unsigned char>(x[rec::scrc] + STATUS_RUN);
         s.put(n, x);

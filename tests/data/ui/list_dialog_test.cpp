@@ -63,9 +63,9 @@ protected:
         return n;
     }
 
-    void setSerData(std::initializer_list<Rekord> records)
+    void setSerData(std::initializer_list<Record> records)
     {
-        for (const Rekord &r : records)
+        for (const Record &r : records)
             std::memcpy(SerData[r[sno] - 1], r.data(), recordLength);
         init_read = 1;
         TObject::destroy(list);
@@ -96,12 +96,12 @@ TEST_F(ListTest, TheFirstOpeningShowsFiftyEmptySlotsAndFillsSerData)
     EXPECT_EQ(lineOf(50), "50. Üres");
     EXPECT_EQ(init_read, 1);
     for (int i = 0; i < programCount; ++i)
-        EXPECT_EQ(Rekord(std::to_array(SerData[i])), ures(i + 1));
+        EXPECT_EQ(Record(std::to_array(SerData[i])), blankSlot(i + 1));
 }
 
 TEST_F(ListTest, AnOpeningShowsWhatSerDataHolds)
 {
-    setSerData({pelda3(), pelda7(), pelda9(), pelda12(), pelda20(), pelda45()});
+    setSerData({example3(), example7(), example9(), example12(), example20(), example45()});
     std::vector<std::string> rows;
     drv->then([&] {
         for (int i = 0; i < 8; ++i)
@@ -122,7 +122,7 @@ TEST_F(ListTest, EnterEditsTheFocusedSlotAndTheLineShowsTheConfirmedProgram)
     drv->then([&] {
         editing = EditData[sno] == 3 ? "slot 3" : "another slot";
         // The edit dialog got slot 3's copy; make it the example program.
-        const Rekord r = pelda3();
+        const Record r = example3();
         std::memcpy(EditData, r.data(), 10);
     });
     postCommand(*drv, cmEditOk);
@@ -131,7 +131,7 @@ TEST_F(ListTest, EnterEditsTheFocusedSlotAndTheLineShowsTheConfirmedProgram)
     run();
     EXPECT_EQ(editing, "slot 3");
     EXPECT_EQ(after, padded(" 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]"));
-    EXPECT_EQ(Rekord(std::to_array(SerData[2])), pelda3());
+    EXPECT_EQ(Record(std::to_array(SerData[2])), example3());
 
     // Still there in the next opening.
     TObject::destroy(list);
@@ -141,7 +141,7 @@ TEST_F(ListTest, EnterEditsTheFocusedSlotAndTheLineShowsTheConfirmedProgram)
 
 TEST_F(ListTest, ACancelledEditLeavesSlotListAndSerDataAlone)
 {
-    setSerData({pelda3()});
+    setSerData({example3()});
     postCommand(*drv, cmFormEdit);   // slot 1
     postCommand(*drv, cmBenap);
     postCommand(*drv, cmKapcs1);
@@ -149,7 +149,7 @@ TEST_F(ListTest, ACancelledEditLeavesSlotListAndSerDataAlone)
     drv->key(kbEsc);   // the list
     run();
     EXPECT_EQ(lineOf(1), " 1. Üres");
-    EXPECT_EQ(Rekord(std::to_array(SerData[0])), ures(1));
+    EXPECT_EQ(Record(std::to_array(SerData[0])), blankSlot(1));
 }
 
 TEST_F(ListTest, TypingDoesNotMoveTheFocusAndSpaceOrADoubleClickDoNotEdit)
@@ -184,7 +184,7 @@ TEST_F(ListTest, BackEscapeAndTheCancelCommandCloseWithCancel)
 
 TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
 {
-    setSerData({pelda3(), pelda20()});
+    setSerData({example3(), example20()});
     drv->key(kbAltK);
     drv->key(kbEsc);
     run();
@@ -200,7 +200,7 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     f[10 + 6 * 18 + 1] = 1;
     writeFile("ora.dat", f);
     fillEmptySlots();
-    std::memcpy(SerData[6], pelda7().data(), recordLength);
+    std::memcpy(SerData[6], example7().data(), recordLength);
     setSerData({});
     bool box = false;
     drv->key(kbAltB);
@@ -210,16 +210,16 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     run();
     EXPECT_TRUE(box);
     EXPECT_EQ(lineOf(3), " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]");
-    EXPECT_EQ(Rekord(std::to_array(SerData[2])), pelda3());
-    EXPECT_EQ(Rekord(std::to_array(SerData[19])), pelda20());
-    EXPECT_EQ(Rekord(std::to_array(SerData[6])), pelda7());
+    EXPECT_EQ(Record(std::to_array(SerData[2])), example3());
+    EXPECT_EQ(Record(std::to_array(SerData[19])), example20());
+    EXPECT_EQ(Record(std::to_array(SerData[6])), example7());
     EXPECT_EQ(lineOf(7), " 7. Mindig  6.00-tól    - 22.15-ig          , naponta     ,1.[-] 2.[*] 3.[-]");
 }
 
 TEST_F(ListTest, AFileThatCannotBeOpenedGivesTheOpenBoxBothWays)
 {
     fs::create_directory("ora.dat");
-    setSerData({pelda3()});
+    setSerData({example3()});
     int boxes = 0;
     for (ushort key : {kbAltK, kbAltB}) {
         drv->key(key);
@@ -229,7 +229,7 @@ TEST_F(ListTest, AFileThatCannotBeOpenedGivesTheOpenBoxBothWays)
     drv->key(kbEsc);
     run();
     EXPECT_EQ(boxes, 2);
-    EXPECT_EQ(Rekord(std::to_array(SerData[2])), pelda3());
+    EXPECT_EQ(Record(std::to_array(SerData[2])), example3());
     EXPECT_TRUE(fs::is_directory("ora.dat"));
 }
 
@@ -252,7 +252,7 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
         while (std::fwrite(block, 1, sizeof block, f) == sizeof block && std::fflush(f) == 0) {
         }
         std::fclose(f);
-        std::memcpy(EditData, pelda3().data(), recordLength);
+        std::memcpy(EditData, example3().data(), recordLength);
         list->listBox->focusItem(2);
         list->listBox->AdatFrissit();
     });

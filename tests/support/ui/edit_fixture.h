@@ -35,7 +35,7 @@ protected:
     }
 
     // Runs the edit dialog on r, which the list holds in its slot r[sno].
-    void edit(const Rekord &r)
+    void edit(const Record &r)
     {
         const int slot = r[rec::sno] >= 1 && r[rec::sno] <= programCount ? r[rec::sno] : 1;
         list->listBox->focusItem(short(slot - 1));
@@ -43,9 +43,9 @@ protected:
         list->inputData();
     }
 
-    Rekord editData() const
+    Record editData() const
     {
-        Rekord r;
+        Record r;
         std::memcpy(r.data(), EditData, recordLength);
         return r;
     }
