@@ -90,7 +90,7 @@ test: build asan fuzz-build core-build
 
 # Figures of the real program (not part of the tests), printed as a table.
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target ora_bench
+	cmake --build $(BUILD) -j $(JOBS) --target ora_bench transfer_bench
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
@@ -115,17 +115,11 @@ lintian: DEB_PACKAGES += lintian
 lintian: deb
 	lintian --info $(DEB_BUILD)/ora_*.deb
 
-# The unit tests (not the end-to-end scripts) under valgrind, side by side;
-# a test's log is kept only when it fails.
-VALGRIND := valgrind -q --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-            --suppressions=$(CURDIR)/tests/valgrind.supp
-
+# The unit tests (not the end-to-end scripts) under valgrind, suite by
+# suite side by side; a suite's log is kept only when it fails.
 valgrind: build
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES=valgrind
-	@cd $(BUILD) && failed=$$(ls *_test | xargs -P $(JOBS) -I{} sh -c \
-	  'ORA_SOURCE_DIR=$(CURDIR) ORA_BUILD_DIR=$$PWD $(VALGRIND) ./{} > {}.valgrind.log 2>&1 && rm -f {}.valgrind.log || echo {}'); \
-	if [ -n "$$failed" ]; then echo "failed under valgrind:" $$failed "(logs: $(BUILD)/TEST.valgrind.log)"; exit 1; fi; \
-	echo "valgrind: every unit test ran clean"
+	ORA_SOURCE_DIR=$(CURDIR) bash tests/run_valgrind.sh $(BUILD) $(CURDIR)/tests/valgrind.supp $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(CORE_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

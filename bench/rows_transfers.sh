@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # rows_transfers.sh BUILD_DIR: the rows of the transfer benchmark
-# (tests/bench/transfer_bench.cpp): the 50 slots sent and read back against
+# (transfer_bench.cpp): the 50 slots sent and read back against
 # the simulator at line speed, next to the line-rate limit.
 set -euo pipefail
 build=${1:?build folder}

@@ -1,9 +1,11 @@
-# How ctest runs the unit tests: one executable per tests/*_test.cpp, and
-# ctest runs executables side by side. An executable whose cases take long
-# against the simulator (listed here) is registered case by case instead,
-# EXE.SUITE.CASE, so that its cases run side by side too. Its cases are read
-# from the program itself (--gtest_list_tests) each time it is built; each
-# gets the unprivileged twin the executable would have had.
+# How ctest runs the unit tests: one executable per layer (tests/CMakeLists.txt),
+# whose suites ctest runs side by side, each a test of its own, EXE.SUITE.
+# The cases of a file listed here (they take long against the simulator) are
+# registered one by one instead, EXE.SUITE.CASE, so that they run side by
+# side too. Suites and cases are read from the program itself
+# (--gtest_list_tests) each time it is built; each test carries the name of
+# its file as a label (ctest -L cli_controller_test) and gets the
+# unprivileged twin its file has (cmake/unprivileged_tests.cmake).
 set(ORA_TESTS_BY_CASE
     cli_controller_test clock_transfer_test program_transfer_test seeprom_transfer_test
     sim_strict_test sim_test)
@@ -12,17 +14,21 @@ set(ORA_TESTS_BY_CASE
 function(ora_add_unit_test name)
   set(environment "ORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORA_BUILD_DIR=${CMAKE_BINARY_DIR};${ORA_TEST_PORTS}")
   set(timeout 300)
-  if(NOT name IN_LIST ORA_TESTS_BY_CASE)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${timeout})
-    ora_unprivileged_twin(${name} $<TARGET_FILE:${name}>)
-    return()
-  endif()
-  ora_unprivileged_wanted(${name} twin)
-  if(twin)
-    ora_unprivileged_by_case(${name})
-  endif()
-  # What the script that writes the cases' tests needs, kept in a file: the
+  get_target_property(sources ${name} SOURCES)
+  set(by_case "")
+  set(twins "")
+  foreach(src ${sources})
+    get_filename_component(file ${src} NAME_WE)
+    set_property(GLOBAL APPEND PROPERTY ORA_UNIT_TEST_FILES ${file})
+    if(file IN_LIST ORA_TESTS_BY_CASE)
+      list(APPEND by_case ${file})
+    endif()
+    ora_unprivileged_wanted(${file} twin)
+    if(twin)
+      list(APPEND twins ${file})
+    endif()
+  endforeach()
+  # What the script that writes the tests needs, kept in a file: the
   # environment is a list, which a command line would split.
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/test_cases)
   set(settings ${dir}/${name}_settings.cmake)
@@ -31,15 +37,17 @@ function(ora_add_unit_test name)
 "set(name [==[${name}]==])
 set(program [==[$<TARGET_FILE:${name}>]==])
 set(environment [==[${environment}]==])
+set(working_directory [==[${CMAKE_BINARY_DIR}]==])
 set(timeout ${timeout})
-set(twin ${twin})
+set(by_case [==[${by_case}]==])
+set(twins [==[${twins}]==])
 set(twin_runner [==[${CMAKE_SOURCE_DIR}/tests/run_unprivileged.sh]==])
 set(output [==[${cases}]==])
 ")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D settings=${settings} -P ${CMAKE_SOURCE_DIR}/cmake/test_cases.cmake
     BYPRODUCTS ${cases}
-    COMMENT "Listing the cases of ${name}"
+    COMMENT "Listing the suites and cases of ${name}"
     VERBATIM)
   # Read by ctest; before the program is built, a test that says so fails.
   set(include ${dir}/${name}_include.cmake)
@@ -51,4 +59,20 @@ else()
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# After every unit test is registered: a file named in ORA_TESTS_BY_CASE
+# that no test has is a slip.
+function(ora_unit_test_check)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+  set(files "")
+  foreach(src ${all})
+    get_filename_component(file ${src} NAME_WE)
+    list(APPEND files ${file})
+  endforeach()
+  foreach(file ${ORA_TESTS_BY_CASE})
+    if(NOT file IN_LIST files)
+      message(FATAL_ERROR "ORA_TESTS_BY_CASE names ${file}, which is no test file")
+    endif()
+  endforeach()
 endfunction()

@@ -2,9 +2,11 @@
 # an ordinary user when ctest runs as root, so that what only root gets away
 # with (a file it may always open, a line it may always take) fails there:
 # NAME_unprivileged, labelled unprivileged, runs NAME's command through
-# tests/run_unprivileged.sh, after NAME (a program registered case by case
-# has a twin for each case). Not as root it is skipped: NAME ran as that
-# user already. The sanitizer and fuzzing trees leave them out.
+# tests/run_unprivileged.sh, after NAME. Not as root it is skipped: NAME ran
+# as that user already. The sanitizer and fuzzing trees leave them out.
+# Listed are end-to-end scripts (e2e_NAME) and files of unit tests (NAME for
+# tests/<folder>/NAME.cpp): every suite or case of such a file gets its twin
+# (cmake/unit_tests.cmake).
 set(ORA_UNPRIVILEGED_TESTS
     app_startup_test cli_controller_test cli_files_test cli_usage_test clock_transfer_test
     config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
@@ -16,19 +18,13 @@ set(ORA_UNPRIVILEGED_TESTS
     e2e_ora_line_faults e2e_ora_session e2e_ora_shared_line e2e_ora_signals e2e_ora_startup
     e2e_readme_screens e2e_run_with_sim)
 
-# ora_unprivileged_wanted(NAME VAR): VAR is true when test NAME gets its twin.
+# ora_unprivileged_wanted(NAME VAR): VAR is true when test or test file NAME gets its twin.
 function(ora_unprivileged_wanted name var)
   if(ORA_SANITIZE OR ORA_FUZZ OR NOT name IN_LIST ORA_UNPRIVILEGED_TESTS)
     set(${var} FALSE PARENT_SCOPE)
   else()
     set(${var} TRUE PARENT_SCOPE)
   endif()
-endfunction()
-
-# ora_unprivileged_by_case(NAME): the unit tests NAME are registered case by
-# case, each case with its twin (ora_add_unit_test).
-function(ora_unprivileged_by_case name)
-  set_property(GLOBAL APPEND PROPERTY ORA_UNPRIVILEGED_BY_CASE ${name})
 endfunction()
 
 # ora_unprivileged_twin(NAME COMMAND...): the second run of test NAME, whose
@@ -50,19 +46,33 @@ function(ora_unprivileged_twin name)
     SKIP_RETURN_CODE 77 DEPENDS ${name})
 endfunction()
 
-# After every test is registered: a name in the list that no test has is a slip.
+# After every test is registered: a name in the list that is neither an
+# end-to-end script nor a file of unit tests is a slip. (The core-only tree
+# has neither the scripts nor the views' tests: their names only need to exist.)
 function(ora_unprivileged_check)
   if(ORA_SANITIZE OR ORA_FUZZ)
     return()
   endif()
-  get_property(by_case GLOBAL PROPERTY ORA_UNPRIVILEGED_BY_CASE)
+  get_property(registered GLOBAL PROPERTY ORA_UNIT_TEST_FILES)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
+  set(files "")
+  foreach(src ${all})
+    get_filename_component(file ${src} NAME_WE)
+    list(APPEND files ${file})
+  endforeach()
   foreach(name ${ORA_UNPRIVILEGED_TESTS})
-    # The core-only tree has the core's tests alone.
-    if(ORA_CORE_ONLY AND NOT name IN_LIST ORA_CORE_TESTS)
+    if(TEST ${name}_unprivileged OR name IN_LIST registered)
       continue()
     endif()
-    if(NOT TEST ${name}_unprivileged AND NOT name IN_LIST by_case)
-      message(FATAL_ERROR "ORA_UNPRIVILEGED_TESTS names ${name}, which is no test")
+    if(ORA_CORE_ONLY)
+      if(name IN_LIST files)
+        continue()
+      endif()
+      string(REGEX REPLACE "^e2e_" "" script ${name})
+      if(NOT script STREQUAL name AND EXISTS ${CMAKE_SOURCE_DIR}/tests/e2e/${script}.sh)
+        continue()
+      endif()
     endif()
+    message(FATAL_ERROR "ORA_UNPRIVILEGED_TESTS names ${name}, which is no test")
   endforeach()
 endfunction()

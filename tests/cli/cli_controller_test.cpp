@@ -1,0 +1,640 @@
+// The commands that talk to the controller, run as the real build/ora
+// against the simulator on a real pseudo-terminal: every outcome with its
+// exit status and the line on standard error, the files they leave, what
+// reached the line. What takes long only by the clock (no controller on the
+// line, a line held by another program, a line full of noise) runs the
+// command line's own entry on a test clock.
+#include "cli_runner.h"
+#include "program_records.h"
+#include "serial_line_fixture.h"
+#include "sim_process.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/inotify.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using clirun::Outcome;
+
+// Records as ora.dat carries them: hours and minutes in packed BCD.
+const Record slot3 = {0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,
+                      0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB};
+const Record slot7 = {0x07, 0x07, 0x06, 0x00, 0x07, 0x22, 0x15, 0x00, 0x01,
+                      0x02, 0x01, 0x68, 0x05, 0x37, 0x21, 0x00, 0x09, 0xCF};
+const char *line3 = " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]";
+
+std::string programFile(const std::map<int, Record> &slots)
+{
+    std::string f(10, '\0');
+    f[0] = char(0xF0);
+    f[9] = 0x55;
+    for (int n = 1; n <= 50; ++n) {
+        Record r {};
+        r[0] = static_cast<unsigned char>(n);
+        r[1] = 8;
+        r[8] = 1;
+        if (auto it = slots.find(n); it != slots.end())
+            r = it->second;
+        f.append(reinterpret_cast<const char *>(r.data()), r.size());
+    }
+    return f;
+}
+
+int lineCount(const std::string &s)
+{
+    return int(std::count(s.begin(), s.end(), '\n'));
+}
+
+class CliController : public ::testing::Test {
+protected:
+    TempFolder dir;
+    SimProcess sim{dir};
+
+    void startSim(std::vector<std::string> switches = {})
+    {
+        switches.insert(switches.begin(), "--fast");
+        ASSERT_EQ(sim.start(switches), "");
+    }
+
+    // ora with COM2 (the default port, as without hom.cfg) on the simulator.
+    Outcome ora(const std::vector<std::string> &args, const std::string &input = {})
+    {
+        clirun::Options o = clirun::inDir(dir.path);
+        o.env = {{"ORA_COM2", sim.pty()}};
+        o.input = input;
+        return clirun::runOra(args, o);
+    }
+
+    // The same command on a test clock, with COM2 on the device given.
+    Outcome oraOnTestClock(const std::string &device, const std::vector<std::string> &args,
+                           const std::function<void(TestClock &)> &prepare = {})
+    {
+        clirun::Options o = clirun::inDir(dir.path);
+        o.env = {{"ORA_COM2", device}};
+        return clirun::runCliOnTestClock(args, o, prepare);
+    }
+
+    std::string file(const std::string &name) const { return dir / name; }
+    int framesReceived() const { return int(sim.received().size()); }
+
+    // What the controller took before a clock read run now: anything that
+    // reached the line earlier is logged ahead of the read's 0B, which a
+    // program that has exited may not yet be.
+    std::vector<std::string> receivedBeforeAClockRead()
+    {
+        EXPECT_EQ(ora({"clock"}).status, 0) << sim.log();
+        std::vector<std::string> rx = sim.received();
+        while (!rx.empty() && rx.back() == "0B")
+            rx.pop_back();
+        return rx;
+    }
+};
+
+TEST_F(CliController, ClockReadPrintsTheControllersClock)
+{
+    startSim();
+    const std::time_t before = std::time(nullptr);
+    Outcome r = ora({"clock"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.out, m, std::regex("(\\d{4})-(\\d\\d)-(\\d\\d) (\\S+) (\\d\\d):(\\d\\d)\n")))
+        << r.out;
+    // The simulator's clock runs on the PC's until a clock frame sets it.
+    std::tm t {};
+    localtime_r(&before, &t);
+    EXPECT_EQ(std::stoi(m[1]), t.tm_year + 1900);
+    EXPECT_EQ(std::stoi(m[2]), t.tm_mon + 1);
+    const char *days[] = {"Vasárnap", "Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat"};
+    EXPECT_EQ(m[4], days[t.tm_wday]);
+}
+
+TEST_F(CliController, ClockSetSendsThePcsTimeAndTheReadGivesItBack)
+{
+    // A controller an hour and a half behind, as after a summer-time change.
+    clirun::writeFile(sim.statePath(), "ora-sim state 1\nclock-offset -5400\n");
+    startSim();
+    Outcome set = ora({"clock", "--set"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    Outcome read = ora({"clock"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    const std::regex moment("(\\d{4}-\\d\\d-\\d\\d \\S+) (\\d\\d):(\\d\\d)\n");
+    std::smatch ms, mr;
+    ASSERT_TRUE(std::regex_search(set.out, ms, moment)) << set.out;
+    ASSERT_TRUE(std::regex_search(read.out, mr, moment)) << read.out;
+    EXPECT_EQ(set.out.rfind("Beállítási adatok feltöltve: ", 0), 0u) << set.out;
+    // The controller now says the PC's moment, unless a minute turned in between.
+    const int setMin = std::stoi(ms[2]) * 60 + std::stoi(ms[3]);
+    const int readMin = std::stoi(mr[2]) * 60 + std::stoi(mr[3]);
+    EXPECT_TRUE(readMin == setMin || readMin == (setMin + 1) % 1440) << set.out << read.out;
+    if (readMin == setMin) {
+        EXPECT_EQ(ms[1], mr[1]);
+    }
+}
+
+TEST_F(CliController, ClockReplyWithoutANameShowsItsDigits)
+{
+    struct {
+        const char *fault;
+        const char *pattern;
+    } cases[] = {
+        {"--bad-month", "\\d{4}-13-\\d\\d \\S+ \\d\\d:\\d\\d\n"},
+        {"--bad-weekday", "\\d{4}-\\d\\d-\\d\\d \\? \\d\\d:\\d\\d\n"},
+    };
+    for (auto &c : cases) {
+        startSim({c.fault});
+        Outcome r = ora({"clock"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.pattern))) << c.fault << ": " << r.out;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, ClockFailuresExitByKindWithOneLineSayingWhatToCheck)
+{
+    struct {
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"--bad-clock-crc"}, {"clock"}, 1, "a vezérlő órájának válasza hibás (ellenőrző összeg)"},
+        {{"--bad-ack"}, {"clock", "--set"}, 1, "a vezérlő nem nyugtázta az óra beállítását"},
+        {{"--mute"}, {"clock"}, 2, "a vezérlő nem válaszol: COM2 ("},
+    };
+    for (auto &c : cases) {
+        startSim(c.sim);
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_EQ(r.out, "") << c.says;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ora: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, LineSettingsComeFromHomCfgUnlessOverridden)
+{
+    startSim({"--speed", "9600", "--format", "8N1"});
+    // hom.cfg: 9600 bit/s, COM2, 8N1: as the simulator listens.
+    clirun::writeFile(file("hom.cfg"), std::string("\x04\x01\x00", 3));
+    EXPECT_EQ(ora({"clock"}).status, 0);
+    // One stop bit more than the line: every byte garbled, no answer.
+    Outcome wrong = ora({"clock", "--format", "8N2"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("COM2 (" + sim.pty() + ", 9600 bit/s, 8N2)"), std::string::npos) << wrong.err;
+    // Without hom.cfg the defaults, 4800 bit/s 8E2, set right by options.
+    std::filesystem::remove(file("hom.cfg"));
+    EXPECT_EQ(ora({"clock", "--speed", "9600", "--format", "8n1", "--port", "com2"}).status, 0);
+}
+
+TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
+{
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM3", dir / "no-such-adapter"}, {"ORA_COM1", dir.path.string()}};
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--port", "COM3"}, "COM3: "},
+        {{"fetch", "--port", "COM3", "x.dat"}, "Az eszköz nem található. Ellenőrizze a portot (--port, hom.cfg) és az ORA_COM3 változót."},
+        {{"clock", "--port", "COM1"}, "COM1: "},
+    };
+    for (auto &c : cases) {
+        Outcome r = clirun::runOra(c.args, o);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.dat"));
+}
+
+TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
+{
+    startSim();
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--port", "COM5"}, "érvénytelen port: COM5 (COM1, COM2, COM3 vagy COM4)"},
+        {{"clock", "--port", "0"}, "érvénytelen port: 0"},
+        {{"fetch", "x.dat", "--speed", "300"}, "érvénytelen sebesség: 300 (600, 1200, 2400, 4800 vagy 9600)"},
+        {{"send", "--format=7E1", "x.dat"}, "érvénytelen formátum: 7E1 (8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2)"},
+        {{"seeprom", "--port"}, "seeprom: a kapcsoló értéke hiányzik: --port"},
+        {{"clock", "now"}, "clock: fölösleges argumentum: now"},
+        {{"send"}, "send: hiányzik a fájl neve"},
+        {{"fetch"}, "fetch: hiányzik a fájl neve"},
+        {{"clock", "--verify"}, "clock: ismeretlen kapcsoló: --verify"},
+        {{"send", "missing.dat", "--yes"}, "missing.dat: nem lehet megnyitni: No such file or directory"},
+        {{"fetch", "no/such/folder/x.dat"}, "no/such/folder/x.dat: nem menthető"},
+        {{"clock", "--wait", "soon"}, "érvénytelen várakozási idő: soon (másodperc, 0-86400)"},
+        {{"seeprom", "--yes", "--wait=-1"}, "érvénytelen várakozási idő: -1"},
+        {{"send", "--wait", "86401", "x.dat"}, "érvénytelen várakozási idő: 86401"},
+        {{"list", "--wait", "5"}, "list: ismeretlen kapcsoló: --wait"},
+    };
+    for (auto &c : cases) {
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
+}
+
+TEST_F(CliController, SendFetchAndDiffRoundTrip)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}, {7, slot7}}));
+    Outcome send = ora({"send", "--yes", "mine.dat"});
+    EXPECT_EQ(send.status, 0) << send.err;
+    EXPECT_EQ(send.out, "");
+    // Not a terminal: one plain line per slot.
+    EXPECT_EQ(lineCount(send.err), 50) << send.err;
+    EXPECT_NE(send.err.find("Program átküldés:  3. program: OK\n"), std::string::npos) << send.err;
+    EXPECT_NE(send.err.find("Program átküldés: 50. program: OK\n"), std::string::npos);
+    // The frame of slot 3 as the controller received it.
+    const auto rx = sim.received();
+    EXPECT_NE(std::find(rx.begin(), rx.end(), "02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB"), rx.end());
+
+    Outcome fetch = ora({"fetch", "back.dat"});
+    EXPECT_EQ(fetch.status, 0) << fetch.err;
+    EXPECT_NE(fetch.err.find("Program olvasás: 50. program: Rendben\n"), std::string::npos) << fetch.err;
+    const std::string back = clirun::readFile(file("back.dat"));
+    ASSERT_EQ(back.size(), 910u);
+    EXPECT_EQ(back.substr(10 + 2 * 18, 18), std::string(reinterpret_cast<const char *>(slot3.data()), 18));
+    Outcome diff = ora({"diff", "mine.dat", "back.dat"});
+    EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+}
+
+TEST_F(CliController, SendVerifyReportsEverySlotThatDiffers)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}, {7, slot7}}));
+    Outcome good = ora({"send", "--verify", "--yes", "mine.dat"});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_EQ(good.out, "");
+    sim.stop();
+    // A controller that gives slot 3 back starting on day 11: read back empty.
+    startSim({"--bad-start", "3"});
+    Outcome bad = ora({"send", "--verify", "--yes", "mine.dat"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, std::string(line3) + " |  3. Üres" + std::string(68, ' ') + "\n");
+    EXPECT_NE(bad.err.find("ora: a visszaolvasott programok eltérnek: 3\n"), std::string::npos) << bad.err;
+}
+
+TEST_F(CliController, SendFailures)
+{
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    std::string damaged = programFile({{3, slot3}});
+    damaged[10 + 2 * 18 + 17] ^= 1;
+    clirun::writeFile(file("damaged.dat"), damaged);
+    struct {
+        std::vector<std::string> sim;
+        std::vector<std::string> args;
+        int status;
+        const char *says;
+        bool sendsNothing = false;
+    } cases[] = {
+        {{"--bad-ack"}, {"send", "--yes", "mine.dat"}, 1, "ora: a vezérlő nem nyugtázta ezeket a programokat: 1-50\n"},
+        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a"},
+        {{}, {"send", "--yes", "damaged.dat"}, 1, "ora: damaged.dat: a sérült fájlt nem küldöm el\n", true},
+        // A script that did not say --yes: nothing is guessed, nothing sent.
+        {{}, {"send", "mine.dat"}, 2, "a --yes kapcsoló adja meg a választ", true},
+    };
+    for (auto &c : cases) {
+        std::filesystem::remove(sim.logPath());
+        startSim(c.sim);
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.sendsNothing) {
+            EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
+        }
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
+{
+    const std::string old = programFile({{3, slot3}});
+    struct {
+        std::vector<std::string> sim;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"--bad-slot-crc", "4:3,9:3"}, 1, "ora: az olvasás: hat hibás válasz a vezérlőtől (a 9. programnál)"},
+        {{"--drop-after", "20"}, 2, "ora: az olvasás megszakadt a"},
+    };
+    for (auto &c : cases) {
+        clirun::writeFile(file("keep.dat"), old);
+        startSim(c.sim);
+        Outcome r = ora({"fetch", "keep.dat"});
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(clirun::readFile(file("keep.dat")), old) << c.says;
+        sim.stop();
+    }
+    // Nor is a new file left behind, whole or in part.
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+}
+
+TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndLeavesTheFileAsItWas)
+{
+    const std::string old = programFile({{3, slot3}});
+    clirun::writeFile(file("keep.dat"), old);
+    startSim();
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM2", sim.pty()}};
+    o.fileSizeLimit = 0;
+    Outcome r = clirun::runOra({"fetch", "keep.dat"}, o);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("ora: keep.dat: az írás nem sikerült"), std::string::npos) << r.err;
+    EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+    sim.stop();
+}
+
+TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
+{
+    struct {
+        std::vector<std::string> sim;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{}, 0, "Program beírás SEEPROM-ba: 50. program: Rendben...\n"},
+        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+    };
+    for (auto &c : cases) {
+        startSim(c.sim);
+        Outcome r = ora({"seeprom", "--yes"});
+        EXPECT_EQ(r.status, c.status) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        sim.stop();
+    }
+}
+
+TEST_F(CliController, NoControllerOnTheLineEndsEveryCommandWithStatus2AndWhatToCheck)
+{
+    // Nothing on the line: each command gives up after its synchronisation's
+    // time-outs, having sent nothing but its synchronisation byte.
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    const std::string old = programFile({{3, slot3}});
+    struct {
+        std::vector<std::string> args;
+        unsigned char sync;
+        const char *says;
+    } cases[] = {
+        {{"clock", "--set"}, 0x01, "ellenőrizze a kábelt"},
+        {{"send", "--yes", "mine.dat"}, 0x0D, "ora: a vezérlő nem válaszol: COM2"},
+        {{"fetch", "keep.dat"}, 0x0D, "ora: a vezérlő nem válaszol"},
+        {{"seeprom", "--yes"}, 0x0D, "ora: a vezérlő nem válaszol"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        clirun::writeFile(file("keep.dat"), old);
+        Pty line;
+        ASSERT_FALSE(line.slave.empty());
+        Outcome r = oraOnTestClock(line.slave, c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("ora: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const std::vector<unsigned char> sent = line.arrived();
+        EXPECT_FALSE(sent.empty());
+        for (unsigned char b : sent)
+            EXPECT_EQ(b, c.sync);
+        // A fetch that got nothing leaves the file as it was, and nothing beside it.
+        EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+        for (auto &e : std::filesystem::directory_iterator(dir.path))
+            EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(CliController, ClockTenTimesInARowOnOneSimulator)
+{
+    // Each run takes the line and lets it go with the process; the
+    // simulator's end stays open all along, and nothing of a run before
+    // keeps the next one out, whoever the user is.
+    startSim();
+    for (int i = 0; i < 10; ++i) {
+        Outcome r = ora({"clock", i % 2 ? "--set" : "--port=COM2"});
+        EXPECT_EQ(r.status, 0) << "run " << i << ": " << r.err;
+    }
+}
+
+// The test's own process holding a line, as a program that has it open would.
+class LineHolder {
+public:
+    explicit LineHolder(const std::string &device)
+    {
+        fd_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LineHolder() { release(); }
+    bool holds() const { return fd_ >= 0; }
+    void release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // "name (PID n)." as the program names the holder.
+    static std::string named()
+    {
+        char comm[32] = "";
+        if (std::FILE *f = std::fopen("/proc/self/comm", "r")) {
+            if (std::fgets(comm, sizeof comm, f))
+                comm[std::strcspn(comm, "\n")] = '\0';
+            std::fclose(f);
+        }
+        return std::string(comm) + " (PID " + std::to_string(getpid()) + ").";
+    }
+
+private:
+    int fd_ = -1;
+};
+
+TEST_F(CliController, BusyLineNamesItsHolderAndWaitGivesUpWhenItStaysBusy)
+{
+    startSim();
+    LineHolder holder(sim.pty());
+    ASSERT_TRUE(holder.holds());
+    Outcome busy = oraOnTestClock(sim.pty(), {"clock", "--set"});
+    EXPECT_EQ(busy.status, 2);
+    EXPECT_EQ(lineCount(busy.err), 1) << busy.err;
+    EXPECT_NE(busy.err.find("COM2: " + sim.pty() + " Egy másik program használja: " + LineHolder::named()),
+              std::string::npos)
+        << busy.err;
+    EXPECT_NE(busy.err.find("Megvárható a --wait MÁSODPERC kapcsolóval."), std::string::npos) << busy.err;
+
+    // Looked at again while the second passes, on the test clock.
+    Outcome waited = oraOnTestClock(sim.pty(), {"clock", "--wait", "1"});
+    EXPECT_EQ(waited.status, 2);
+    EXPECT_EQ(lineCount(waited.err), 2) << waited.err;
+    EXPECT_NE(waited.err.find("ora: COM2 (" + sim.pty() + ", 4800 bit/s, 8E2): egy másik program használja: " +
+                              LineHolder::named() + " Várakozás legfeljebb 1 másodpercig, amíg felszabadul..."),
+              std::string::npos)
+        << waited.err;
+    EXPECT_NE(waited.err.find("1 másodperc várakozás után sem szabadult fel."), std::string::npos) << waited.err;
+    EXPECT_EQ(framesReceived(), 0) << sim.log();
+}
+
+TEST_F(CliController, WaitTakesTheLineOnceItsHolderLetsItGo)
+{
+    startSim();
+    LineHolder holder(sim.pty());
+    ASSERT_TRUE(holder.holds());
+    // The holder lets go once the command has found the line busy and
+    // tried it again while waiting: two openings of the device.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, sim.pty().c_str(), IN_OPEN), 0);
+    std::atomic<int> opened{0};
+    std::thread letGo([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (opened < 2 && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{watch, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            alignas(inotify_event) char buf[4096];
+            const ssize_t n = read(watch, buf, sizeof buf);
+            for (ssize_t i = 0; i < n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + i);
+                opened += (e->mask & IN_OPEN) != 0;
+                i += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        holder.release();
+    });
+    Outcome r = ora({"clock", "--wait", "60"});
+    letGo.join();
+    close(watch);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_GE(opened, 2);
+    EXPECT_NE(r.err.find("Várakozás legfeljebb 60 másodpercig"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("\\d{4}-\\d\\d-\\d\\d \\S+ \\d\\d:\\d\\d\n"))) << r.out;
+}
+
+TEST_F(CliController, ClockOnALineFloodedWithNoiseEndsWithNoAnswer)
+{
+    // The other end sends zeros as fast as the line takes them, one each
+    // byte time of 4800 bit/s 8E2, and never answers: the synchronisation
+    // must still end.
+    Pty line;
+    ASSERT_FALSE(line.slave.empty());
+    struct Flood {
+        Pty &line;
+        TestClock &clock;
+        void operator()() const
+        {
+            line.arrived();   // what the program sends
+            line.put({0x00});
+            clock.after(TestClock::ms * 5 / 2, *this);
+        }
+    };
+    Outcome r = oraOnTestClock(line.slave, {"clock"}, [&line](TestClock &clock) { clock.after(0, Flood{line, clock}); });
+    EXPECT_FALSE(r.timedOut) << "still running after a minute";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("a vezérlő nem válaszol: COM2"), std::string::npos) << r.err;
+}
+
+TEST_F(CliController, SendAtSixHundredBitsDeliversEveryFrameAsTheFileGivesIt)
+{
+    // At line pace, 50 synchronisations add up to several times the
+    // resend period; the slots with index 1, 11 and 13 have frames that
+    // begin with the synchronisation bytes 0x01, 0x0B and 0x0D.
+    std::map<int, Record> slots = {{3, slot3}};
+    for (int n : {2, 7, 12, 14, 31, 50}) {
+        Record r = slot7;
+        r[0] = static_cast<unsigned char>(n);
+        slots[n] = r;
+    }
+    clirun::writeFile(file("mine.dat"), programFile(slots));
+    // Without --fast: the simulator paces its end at 600 bit/s too.
+    ASSERT_EQ(sim.start({"--speed", "600", "--format", "8N1"}), "");
+    Outcome r = ora({"send", "--yes", "--speed", "600", "--format", "8N1", "mine.dat"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Hiba"), std::string::npos) << r.err;
+
+    // Every frame, and only these, as the file's record with the slot index
+    // first, 0xFF for the empty day and a fresh checksum.
+    std::vector<std::string> want;
+    const std::string f = programFile(slots);
+    for (int i = 0; i < 50; ++i) {
+        unsigned char b[18];
+        std::memcpy(b, f.data() + 10 + i * 18, 18);
+        b[0] = static_cast<unsigned char>(i);
+        if (b[1] == 8)
+            b[1] = 0xFF;
+        unsigned sum = 0;
+        for (int j = 10; j < 17; ++j)
+            sum += b[j];
+        b[17] = static_cast<unsigned char>(sum);
+        std::string h;
+        for (int j = 0; j < 18; ++j) {
+            char x[4];
+            std::snprintf(x, sizeof x, j ? " %02X" : "%02X", b[j]);
+            h += x;
+        }
+        want.push_back(h);
+    }
+    // Between them one synchronisation each, sent once.
+    std::vector<std::string> frames, syncs;
+    for (const std::string &rx : sim.received())
+        (rx.size() > 2 ? frames : syncs).push_back(rx);
+    EXPECT_EQ(frames, want) << sim.log();
+    EXPECT_EQ(syncs.size(), 51u) << sim.log();
+}
+
+TEST_F(CliController, OnATerminalItAsksAndDrawsABar)
+{
+    startSim();
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}}));
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM2", sim.pty()}};
+
+    Outcome no = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "n\n");
+    EXPECT_EQ(no.status, 1) << no.out;
+    EXPECT_NE(no.out.find("A mikrógép beállítási adatai az adatátküldés miatt elvesznek. Folytassam? [i/N] "),
+              std::string::npos)
+        << no.out;
+    EXPECT_NE(no.out.find("megszakítva"), std::string::npos) << no.out;
+    EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
+
+    Outcome yes = clirun::runOraOnTerminal({"send", "mine.dat"}, o, "Folytassam? [i/N] ", "i\n");
+    EXPECT_EQ(yes.status, 0) << yes.out;
+    // One line redrawn in place, ending with the full bar.
+    const std::string full = "Program átküldés [" + std::string(30, '#') + "] 50/50  50. program: OK";
+    EXPECT_NE(yes.out.find("\r\033[K" + full), std::string::npos) << yes.out;
+    EXPECT_EQ(yes.out.find("Program átküldés:  1. program"), std::string::npos) << yes.out;
+    EXPECT_GT(framesReceived(), 50);
+    // The terminal stays the shell's: no alternate screen, no cleared screen.
+    EXPECT_EQ(yes.out.find("\033[?1049h"), std::string::npos);
+    EXPECT_EQ(yes.out.find("\033[2J"), std::string::npos);
+
+    Outcome seeprom = clirun::runOraOnTerminal({"seeprom"}, o, "Folytassam? [i/N] ", "\n");
+    EXPECT_EQ(seeprom.status, 1);
+    EXPECT_NE(seeprom.out.find("A SEEPROM-ban lévő adatok törlődnek. Folytassam?"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// `ora list` and `ora diff` on real program files in a temporary folder: the
+// lines as the list shows them in UTF-8, the CSV rows, and what a missing,
+// short or damaged file gives.
+#include "cli_runner.h"
+#include "program_records.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <sstream>
+
+using namespace clirun;
+
+namespace {
+
+
+// Records as ora.dat carries them: hours and minutes in packed BCD.
+const Record slot3 = {0x03, 0x01, 0x08, 0x30, 0x01, 0x17, 0x45, 0x01, 0x03,
+                      0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB};
+const Record slot7 = {0x07, 0x07, 0x06, 0x00, 0x07, 0x22, 0x15, 0x00, 0x01,
+                      0x02, 0x01, 0x68, 0x05, 0x37, 0x21, 0x00, 0x09, 0xCF};
+const Record slot12 = {0x0C, 0x06, 0x23, 0x00, 0x00, 0x01, 0x30, 0x02, 0x04,
+                       0x07, 0x27, 0x24, 0x00, 0x5A, 0x74, 0x00, 0x61, 0x7A};
+const Record slot20 = {0x14, 0x05, 0x12, 0x00, 0x05, 0x12, 0x00, 0x7A, 0x02,
+                       0x01, 0x1E, 0xF0, 0x1E, 0xF0, 0x12, 0x1E, 0x25, 0x71};
+
+const char *line3 = " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]";
+const char *line7 = " 7. Mindig  6.00-tól    - 22.15-ig          , naponta     ,1.[-] 2.[*] 3.[-]";
+const char *line12 = "12. Szombat 23.00-tól   - Vasárnap 1.30-ig  , hetente     ,1.[*] 2.[*] 3.[*]";
+const char *line20 = "20. Péntek 12.00-tól    - 30 mp-es idôzítés , 2 hétig     ,1.[*] 2.[-] 3.[-]";
+
+Record emptySlot(int n)
+{
+    Record r {};
+    r[0] = static_cast<unsigned char>(n);
+    r[1] = 8;
+    r[8] = 1;
+    return r;
+}
+
+// The 910 bytes of a file with these slots, empty slots elsewhere.
+std::string programFile(const std::map<int, Record> &slots)
+{
+    std::string f(10, '\0');
+    f[0] = char(0xF0);
+    f[9] = 0x55;
+    for (int n = 1; n <= 50; ++n) {
+        auto it = slots.find(n);
+        Record r = it != slots.end() ? it->second : emptySlot(n);
+        f.append(reinterpret_cast<const char *>(r.data()), r.size());
+    }
+    return f;
+}
+
+std::vector<std::string> lines(const std::string &s)
+{
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+std::string emptyLine(int n)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%2d. Üres", n);
+    return b;
+}
+
+struct FilesFixture : ::testing::Test {
+    TempFolder dir;
+    Outcome ora(const std::vector<std::string> &args) { return runOra(args, inDir(dir.path)); }
+};
+
+using CliList = FilesFixture;
+using CliDiff = FilesFixture;
+
+TEST_F(CliList, FiftyLinesAsTheListShowsThemInUtf8)
+{
+    writeFile(dir / "ora.dat", programFile({{3, slot3}, {7, slot7}, {12, slot12}, {20, slot20}}));
+    // Without a name the program's own file, as the list loads it.
+    for (auto args : {std::vector<std::string>{"list"}, {"list", "ora.dat"}, {"list", dir / "ora.dat"}}) {
+        Outcome r = ora(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        auto l = lines(r.out);
+        ASSERT_EQ(l.size(), 50u) << r.out;
+        for (int n = 1; n <= 50; ++n) {
+            const std::string want = n == 3 ? line3 : n == 7 ? line7 : n == 12 ? line12 : n == 20 ? line20 : emptyLine(n);
+            EXPECT_EQ(l[n - 1], want) << "slot " << n;
+        }
+    }
+}
+
+TEST_F(CliList, CsvRowPerSlotWithItsFields)
+{
+    writeFile(dir / "p.dat", programFile({{3, slot3}, {7, slot7}, {12, slot12}, {20, slot20}}));
+    Outcome r = ora({"list", "--csv", "p.dat"});
+    EXPECT_EQ(r.status, 0);
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 51u);
+    EXPECT_EQ(l[0], "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,controller_bytes");
+    EXPECT_EQ(l[1], "1,Üres,,,,,,,,00 00 00 00 00 00 00 00");
+    EXPECT_EQ(l[3], "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DB");
+    EXPECT_EQ(l[7], "7,Mindig,06:00,Mindig,22:15,0,Nincs,1,2,01 68 05 37 21 00 09 CF");
+    EXPECT_EQ(l[12], "12,Szombat,23:00,Vasárnap,01:30,0,Hetente,4,1 2 3,27 24 00 5A 74 00 61 7A");
+    EXPECT_EQ(l[20], "20,Péntek,12:00,Péntek,12:00,30,Hetente,2,1,1E F0 1E F0 12 1E 25 71");
+    // Every row has the header's ten fields.
+    for (auto &row : l)
+        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 9) << row;
+}
+
+TEST_F(CliList, OutOfRangeBytesShowPlaceholdersNeverGarbage)
+{
+    // A record that passes the checksum with a day and repeat type no table
+    // names: as a file written by hand or another program could hold.
+    Record odd = slot3;
+    odd[1] = 0x0C;
+    odd[4] = 0xFF;
+    odd[7] = 0x03;
+    writeFile(dir / "ora.dat", programFile({{3, odd}}));
+    for (auto args : {std::vector<std::string>{"list"}, {"list", "--csv"}}) {
+        Outcome r = ora(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("????"), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(CliList, DamagedOrShortFileListsWhatItCanAndNamesTheRest)
+{
+    std::string damaged = programFile({{3, slot3}, {7, slot7}});
+    damaged[10 + 6 * 18 + 17] ^= 0x01;   // slot 7's checksum
+    std::string shortFile = programFile({{3, slot3}}).substr(0, 10 + 18 * 20);
+    std::string bothFaults = shortFile;
+    bothFaults[10 + 2 * 18 + 12] ^= 0x40;   // slot 3's end minute
+    struct {
+        const char *name;
+        std::string bytes;
+        size_t lines;
+        std::vector<std::string> says;
+        int absent;
+    } cases[] = {
+        {"damaged.dat", damaged, 49, {"damaged.dat: hibás ellenőrző összegű programok: 7"}, 7},
+        {"short.dat", shortFile, 20, {"short.dat: a fájl rövid, hiányzó programok: 21-50"}, 21},
+        {"both.dat", bothFaults, 19,
+         {"both.dat: a fájl rövid, hiányzó programok: 21-50", "both.dat: hibás ellenőrző összegű programok: 3"}, 3},
+        {"header.dat", std::string(10, 'x'), 0, {"header.dat: a fájl rövid, hiányzó programok: 1-50"}, 1},
+    };
+    for (auto &c : cases) {
+        writeFile(dir / c.name, c.bytes);
+        for (bool csv : {false, true}) {
+            Outcome r = csv ? ora({"list", "--csv", c.name}) : ora({"list", c.name});
+            EXPECT_EQ(r.status, 1) << c.name;
+            auto l = lines(r.out);
+            EXPECT_EQ(l.size(), c.lines + (csv ? 1 : 0)) << c.name << r.out;
+            for (auto &s : c.says)
+                EXPECT_NE(r.err.find("ora: " + s + "\n"), std::string::npos) << c.name << r.err;
+            // The slot the file could not give is not shown as empty.
+            const std::string absent = csv ? std::to_string(c.absent) + "," : emptyLine(c.absent);
+            for (auto &x : l)
+                EXPECT_NE(x.rfind(absent, 0), 0u) << c.name << ": " << x;
+        }
+    }
+}
+
+TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
+{
+    std::filesystem::create_directory(dir.path / "folder.dat");
+    struct {
+        std::vector<std::string> args;
+        const char *says;
+    } cases[] = {
+        {{"list"}, "ora: ora.dat: nem lehet megnyitni: No such file or directory"},
+        {{"list", "missing.dat"}, "ora: missing.dat: nem lehet megnyitni: No such file or directory"},
+        {{"list", "folder.dat"}, "ora: folder.dat: nem lehet megnyitni: ez egy mappa"},
+        {{"diff", "missing.dat", "folder.dat"}, "ora: missing.dat: nem lehet megnyitni"},
+    };
+    for (auto &c : cases) {
+        Outcome r = ora(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    }
+}
+
+TEST_F(CliList, OutputThatCannotBeWrittenIsAFailure)
+{
+    writeFile(dir / "ora.dat", programFile({{3, slot3}}));
+    Options o = inDir(dir.path);
+    o.stdoutFile = "/dev/full";
+    Outcome r = runOra({"list"}, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "ora: írási hiba a kimeneten: No space left on device\n");
+}
+
+TEST_F(CliDiff, SameProgramsExitZeroWithoutOutput)
+{
+    writeFile(dir / "a.dat", programFile({{3, slot3}}));
+    std::string b = programFile({{3, slot3}});
+    b[1] = 0x11;   // the header is not part of the programs
+    writeFile(dir / "b.dat", b);
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliDiff, DifferingSlotsSideBySide)
+{
+    writeFile(dir / "a.dat", programFile({{3, slot3}, {7, slot7}, {20, slot20}}));
+    writeFile(dir / "b.dat", programFile({{7, slot7}, {12, slot12}, {20, slot20}}));
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 2u) << r.out;
+    // The left line is padded to the list's 76 columns (counted in characters, not bytes).
+    EXPECT_EQ(l[0], std::string(line3) + " |  3. Üres");
+    EXPECT_EQ(l[1], emptyLine(12) + std::string(76 - 8, ' ') + " | " + line12);
+}
+
+TEST_F(CliDiff, DifferenceTheLineDoesNotShowGivesTheBytes)
+{
+    Record a = emptySlot(5), b = emptySlot(5);
+    // The controller bytes of an empty slot confirmed in the editor.
+    b[10] = 0x2D; b[12] = 0x2D; b[14] = 0x01; b[17] = 0x5B;
+    writeFile(dir / "a.dat", programFile({{5, a}}));
+    writeFile(dir / "b.dat", programFile({{5, b}}));
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 2u) << r.out;
+    EXPECT_EQ(l[0].rfind(" 5. Üres", 0), 0u);
+    EXPECT_NE(l[1].find("05 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00"), std::string::npos) << l[1];
+    EXPECT_NE(l[1].find("05 08 00 00 00 00 00 00 01 00 2D 00 2D 00 01 00 00 5B"), std::string::npos) << l[1];
+}
+
+TEST_F(CliDiff, BytesNeitherTheLineNorTheControllerSeesAreNoDifference)
+{
+    // An empty slot read back from the controller has repeat count 0, the
+    // list's empty slot 1: the same slot to everyone who looks.
+    Record readBack = emptySlot(9);
+    readBack[8] = 0;
+    writeFile(dir / "a.dat", programFile({{3, slot3}}));
+    writeFile(dir / "b.dat", programFile({{3, slot3}, {9, readBack}}));
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliDiff, DamagedSlotIsTroubleButTheRestIsCompared)
+{
+    std::string a = programFile({{3, slot3}, {7, slot7}});
+    a[10 + 6 * 18 + 17] ^= 0x01;
+    writeFile(dir / "a.dat", a);
+    writeFile(dir / "b.dat", programFile({{7, slot12}}));
+    Outcome r = ora({"diff", "a.dat", "b.dat"});
+    EXPECT_EQ(r.status, 2);
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 1u) << r.out;
+    EXPECT_EQ(l[0].substr(0, l[0].find(" |")), line3);
+    EXPECT_NE(r.err.find("ora: a.dat: hibás ellenőrző összegű programok: 7"), std::string::npos) << r.err;
+}
+
+} // namespace

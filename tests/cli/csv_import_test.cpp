@@ -1,0 +1,237 @@
+// Reading back the CSV that `ora list --csv` writes: real program files go
+// out as CSV and come back byte for byte; bad rows are named with their
+// line and reason, and then nothing is taken.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "csv_import.h"
+#include "csv_row.h"
+#include "data/program_file.h"
+#include "schedule_fixtures.h"
+#include "file_contents.h"
+#include "temp_folder.h"
+
+using namespace rec;
+
+namespace {
+
+std::string csvOf(const Slots &s)
+{
+    std::string text = csvHeader();
+    for (int n = 1; n <= programCount; ++n)
+        text += csvRow(n, s.r[n - 1]);
+    return text;
+}
+
+Record edited(Record r, int byte, int value)
+{
+    r[std::size_t(byte)] = static_cast<unsigned char>(value);
+    return r;
+}
+
+// The CSV with a last status column, every row ok.
+std::string withStatus(const std::string &csv)
+{
+    std::string out;
+    std::size_t a = 0;
+    for (std::size_t b; (b = csv.find('\n', a)) != std::string::npos; a = b + 1)
+        out += csv.substr(a, b - a) + (a == 0 ? ",status\n" : ",ok\n");
+    return out;
+}
+
+std::string crlf(const std::string &csv)
+{
+    std::string out;
+    for (char c : csv) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+// Slots as the editor and the controller leave them, besides programs: an
+// empty slot confirmed in the editor (derived), one cleared from a daily
+// program (its old bytes kept), one read back empty (repeat count 0).
+Slots editorAndControllerEmpties()
+{
+    Slots s{example3(), example12()};
+    s.put(1, program(1, 8, 0, 0, 0, 0, 0, 0, 1, 0));
+    s.put(2, program(2, 8, 14, 5, 7, 14, 5, 1, 3, 5));
+    s.put(4, edited(blankSlot(4), sismetno, 0));
+    return s;
+}
+
+TEST(CsvImport, ProgramFilesComeBackByteForByte)
+{
+    struct {
+        const char *name;
+        Slots slots;
+    } cases[] = {
+        {"the list's examples", examples()},
+        {"all 50 slots used", fullSlots()},
+        {"all empty", Slots{}},
+        {"empty slots of the editor and the controller", editorAndControllerEmpties()},
+    };
+    TempFolder dir;
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // F as the program saves it, loaded back as the commands load it.
+        const std::string f = dir / "f.dat", g = dir / "g.dat";
+        ASSERT_EQ(saveProgramFile(f.c_str(), c.slots.r), saveOk);
+        Slots loaded;
+        bool accepted[programCount];
+        ASSERT_EQ(loadProgramFile(f.c_str(), loaded.r, accepted), 0);
+        const std::string csv = csvOf(loaded);
+        for (const std::string &text : {csv, withStatus(csv), crlf(csv), "\xEF\xBB\xBF" + crlf(withStatus(csv))}) {
+            const CsvImport in = csvImport(text);
+            ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
+            ASSERT_EQ(saveProgramFile(g.c_str(), in.records), saveOk);
+            EXPECT_EQ(readFile(g), readFile(f));
+        }
+    }
+}
+
+TEST(CsvImport, EmptySlotsOfTheEditorShowTheirBytes)
+{
+    // Without them a cleared slot could not come back: its repeat type is
+    // nowhere else, not even in the controller bytes (status 0).
+    Slots s = editorAndControllerEmpties();
+    EXPECT_EQ(csvRow(1, s.r[0]), "1,Üres,,,,,,,,2D 00 00 00 01 00 00 2E\n");
+    EXPECT_EQ(csvRow(2, s.r[1]), "2,Üres,14:05,Mindig,14:05,0,Naponta,3,1 3,30 4D 2A AD 53 00 00 A7\n");
+    EXPECT_EQ(csvRow(4, s.r[3]), "4,Üres,00:00,Vasárnap,00:00,0,Nincs,0,,00 00 00 00 00 00 00 00\n");
+    EXPECT_EQ(csvRow(5, s.r[4]), "5,Üres,,,,,,,,00 00 00 00 00 00 00 00\n");
+    // Outputs beyond the three are not dropped, so such a row is refused.
+    const Record odd = program(6, 1, 8, 0, 1, 9, 0, 0, 1, 0x15);
+    EXPECT_EQ(csvRow(6, odd.data()), "6,Hétfő,08:00,Hétfő,09:00,0,Nincs,1,1 3 5,07 80 07 BC 51 00 01 9C\n");
+}
+
+TEST(CsvImport, TimingReadBackFromTheControllerImportsAsTheEditorStoresIt)
+{
+    // The controller gives the seconds in its bytes alone; the row holds
+    // them, and the import puts them where the editor does.
+    const Record editor = example20();
+    const Record readBack = edited(editor, sismet, 2);
+    const CsvImport in = csvImport(csvHeader() + csvRow(20, readBack.data()));
+    ASSERT_TRUE(in.ok()) << in.errors[0].reason;
+    EXPECT_EQ(std::memcmp(in.records[19], editor.data(), recordLength), 0);
+}
+
+TEST(CsvImport, RowsAsPeopleEditThem)
+{
+    const std::string h = csvHeader();
+    const Record run = edited(edited(example3(), sstatus, 0x11 | STATUS_RUN), scrc, 0xDD);
+    struct {
+        const char *name;
+        std::string text;
+        int slot;
+        Record want;
+    } cases[] = {
+        {"controller bytes left out are derived", h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", 3, example3()},
+        {"STATUS_RUN kept from the column", h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9e 09 c9 53 00 13 dd\n", 3,
+         run},
+        {"quoted fields, blanks around them, one-digit times",
+         h + "\"7\",\"Mindig\", 6:00 ,Mindig,22:15,0,\"Nincs\",1,2,\"01 68 05 37 21 00 09 CF\"\n", 7, example7()},
+        {"outputs in any order", h + "45,Szerda,14:20,Szerda,16:00,0,Nincs,1,3 2,\n", 45, example45()},
+        {"blank lines and no last line break", h + "\n12,Szombat,23:00,Vasárnap,01:30,0,Hetente,4,1 2 3,", 12,
+         example12()},
+        {"an empty row for a slot", h + "9,Üres,,,,,,,,\n", 9, blankSlot(9)},
+    };
+    for (auto &c : cases) {
+        const CsvImport in = csvImport(c.text);
+        ASSERT_TRUE(in.ok()) << c.name << ": " << in.errors[0].reason;
+        EXPECT_EQ(std::memcmp(in.records[c.slot - 1], c.want.data(), recordLength), 0) << c.name;
+        // Every other slot is the default empty record.
+        for (int n = 1; n <= programCount; ++n)
+            if (n != c.slot) {
+                EXPECT_EQ(std::memcmp(in.records[n - 1], blankSlot(n).data(), recordLength), 0) << c.name << " " << n;
+            }
+    }
+}
+
+TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
+{
+    const std::string h = csvHeader();
+    const std::string row3 = "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DB\n";
+    struct {
+        std::string text;
+        std::vector<std::pair<int, std::string>> errors;
+    } cases[] = {
+        {"", {{1, "hiányzik a fejléc"}}},
+        {"slot,on_day\n" + row3, {{1, "az első sor nem az ora list --csv fejléce"}}},
+        {h + "3,Hetfo,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "ismeretlen bekapcsolási nap: Hetfo"}}},
+        {h + "3,Hétfő,8.30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "a bekapcsolás ideje nem ÓÓ:PP alakú: 8.30"}}},
+        {h + "3,Hétfő,24:60,Hétfő,17:45,0,Naponta,3,1 3,\n",
+         {{2, "a bekapcsolás órája 24, 0-23 lehet; a bekapcsolás perce 60, 0-59 lehet"}}},
+        {h + "7,Mindig,06:00,Szerda,22:15,0,Nincs,1,2,\n",
+         {{2, "a kikapcsolási nap 3, mindennapos programnál 7 kell"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,30,Naponta,3,1 3,\n",
+         {{2, "az időzítés 30 mp, pedig időzítés csak azonos be- és kikapcsolási időponttal lehet"}}},
+        {h + "20,Péntek,12:00,Péntek,12:00,60,Hetente,2,1,\n", {{2, "az időzítés 60 mp, 0-59 lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Havonta,3,1 3,\n", {{2, "ismeretlen ismétlés: Havonta"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,-------,3,1 3,\n", {{2, "az ismétlés módja 3, 0-2 lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,7,1 3,\n",
+         {{2, "az ismétlések száma 7, napi ismétlésnél 1-6 lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Hetente,5,1 3,\n",
+         {{2, "az ismétlések száma 5, heti ismétlésnél 1-4 lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 4,\n", {{2, "ismeretlen kimenet: 1 4"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DC\n",
+         {{2, "a vezérlő bájtjai (07 9E 09 C9 53 00 11 DC) nem azok, amik a sor adataiból következnek "
+               "(07 9E 09 C9 53 00 11 DB)"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E\n",
+         {{2, "a vezérlő bájtjai nem nyolc hexadecimális bájt: 07 9E"}}},
+        {h + "51,Üres,,,,,,,,\n", {{2, "a sorszám (slot) 51, 1-50 lehet"}}},
+        {h + "x,Üres,,,,,,,,\n", {{2, "a sorszám (slot) x, 1-50 lehet"}}},
+        {h + "3,Hétfő,08:30\n", {{2, "3 mező van a sorban, 10 kell"}}},
+        {h + row3 + "\n" + row3, {{4, "a 3. program már szerepelt a 2. sorban"}}},
+        {h + "9,Üres,,,,,,,,\n8,Üres,,,,,,,,\n7,Üres,,,,,,,,\n5,Üres,,,,,,,,\n5,Üres,,,,,,,,\n",
+         {{6, "az 5. program már szerepelt az 5. sorban"}}},
+        {h + "4,Üres,,,,,,,,00 00 00 00 00 00 00 01\n",
+         {{2, "a vezérlő bájtjainak ellenőrző összege hibás: 00 00 00 00 00 00 00 01"}}},
+        {h + "4,Üres,08:00,,,,,,,\n", {{2, "az üres program sorában vagy minden mező ki van töltve, vagy egyik sem"}}},
+        {h + "3,\"Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "lezáratlan idézőjel"}}},
+        {h + "3,\"Hétfő\"x,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "szöveg az idézőjeles mező után"}}},
+        // A quoted line break: the next row's line is counted on.
+        {h + "3,\"Hét\nfő\",08:30,Hétfő,17:45,0,Naponta,3,1 3,\n7,Kedd,x,Kedd,01:00,0,Nincs,1,2,\n",
+         {{2, "ismeretlen bekapcsolási nap: Hét\nfő"}, {4, "a bekapcsolás ideje nem ÓÓ:PP alakú: x"}}},
+        {withStatus(h + row3 + "4,Üres,,,,,,,,\n"), {}},
+    };
+    for (auto &c : cases) {
+        const CsvImport in = csvImport(c.text);
+        std::vector<std::pair<int, std::string>> got;
+        for (const CsvRowError &e : in.errors)
+            got.push_back({e.line, e.reason});
+        EXPECT_EQ(got, c.errors) << c.text;
+        EXPECT_EQ(in.ok(), c.errors.empty());
+    }
+}
+
+TEST(CsvImport, RowsWhoseStatusIsNotOkAreRefused)
+{
+    const std::string csv = withStatus(csvOf(examples()));
+    std::string text = csv;
+    auto mark = [&text](int slot, const char *status) {
+        const std::string row = "\n" + std::to_string(slot) + ",";
+        const std::size_t at = text.find(row);
+        const std::size_t end = text.find('\n', at + 1);
+        text.replace(end - 2, 2, status);
+    };
+    mark(3, "damaged");
+    mark(9, "missing");
+    mark(12, "maybe");
+    const CsvImport in = csvImport(text);
+    ASSERT_EQ(in.errors.size(), 3u);
+    EXPECT_EQ(in.errors[0].line, 4);
+    EXPECT_EQ(in.errors[0].reason, "a program sérült (status damaged), nem tölthető be");
+    EXPECT_EQ(in.errors[1].line, 10);
+    EXPECT_EQ(in.errors[1].reason, "a program hiányzott a fájlból (status missing), nem tölthető be");
+    EXPECT_EQ(in.errors[2].line, 13);
+    EXPECT_EQ(in.errors[2].reason, "ismeretlen állapot: maybe");
+    // A status column needs its header, and a row its status.
+    EXPECT_EQ(csvImport(csvHeader() + "3,Üres,,,,,,,,,ok\n").errors.at(0).reason, "11 mező van a sorban, 10 kell");
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// Switching programs for the tests: the examples of the program list, built
+// from bytes 0-9 with the controller bytes derived, and text helpers.
+#ifndef TESTS_PROGRAM_RECORDS_H
+#define TESTS_PROGRAM_RECORDS_H
+
+#include "data/derive.h"
+#include "data/empty_slot.h"
+#include "data/record.h"
+#include "codepage/codepage.h"
+
+#include <array>
+#include <string>
+
+using Record = std::array<unsigned char, recordLength>;
+
+// Bytes 0-9 as given, 10-17 derived as the editor's confirmation does.
+inline Record program(int slot, int onDay, int onHour, int onMin, int offDay, int offHour, int offMin,
+                      int ismetByte, int count, int outputs)
+{
+    Record r{};
+    const int head[10] = {slot, onDay, onHour, onMin, offDay, offHour, offMin, ismetByte, count, outputs};
+    for (int i = 0; i < 10; ++i)
+        r[i] = static_cast<unsigned char>(head[i]);
+    deriveControllerBytes(r.data());
+    return r;
+}
+
+inline Record blankSlot(int slot)
+{
+    Record r{};
+    emptySlotRecord(r.data(), slot);
+    return r;
+}
+
+// The example programs of the list, by slot.
+inline Record example3() { return program(3, 1, 8, 30, 1, 17, 45, 1, 3, 5); }     // Mon 08:30-17:45, daily x3, 1+3
+inline Record example7() { return program(7, 7, 6, 0, 7, 22, 15, 0, 1, 2); }      // every day 06:00-22:15, output 2
+inline Record example12() { return program(12, 6, 23, 0, 0, 1, 30, 2, 4, 7); }    // Sat 23:00-Sun 01:30, every week
+inline Record example20() { return program(20, 5, 12, 0, 5, 12, 0, 30 * 4 + 2, 2, 1); }   // Fri 12:00, 30 s
+inline Record example9() { return program(9, 4, 9, 5, 5, 7, 0, 2, 2, 0); }        // Thu 09:05-Fri 07:00, 2 weeks
+inline Record example45() { return program(45, 3, 14, 20, 3, 16, 0, 0, 1, 6); }   // Wed 14:20-16:00, 2+3
+
+// Code page 852 bytes shown as UTF-8, as the screen shows them.
+inline std::string utf8(const std::string &cp852)
+{
+    std::string out;
+    for (char c : cp852)
+        codepage::appendUtf8(out, codepage::toUnicode[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+#endif
