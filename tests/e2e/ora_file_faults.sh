@@ -53,13 +53,7 @@ wait_for "$SLOT3_LINE"
 keys M-k                            # "Kimentés"
 box "Hiba történt az adatfile megnyitása" "közben !"
 close_list
-open_controller
-keys M-s                            # "Soros port konfiguráció"
-wait_for "═ Konfiguráció ═"
-keys Enter                          # OK
-box "Konfigurációs file-t" "nem lehet lementeni"
-wait_gone "═ Konfiguráció ═"
-close_controller
+settings_save_refused
 quit_ora
 cmp -s "$RO/ora.dat" "$WORKDIR/ro.orig" || fail "ora.dat in the read-only folder changed"
 [ "$(ls "$RO")" = ora.dat ] || fail "files left in the read-only folder: $(ls "$RO")"

@@ -64,27 +64,10 @@ wait_for "$LINE4"
 close_list
 
 # The clock: set from the PC, then read back.
-months=(Január Február Március Ćprilis Május Június Július Augusztus Szeptember OktĽber November December)
-days=(Vasárnap Hétfô Kedd Szerda Csütörtök Péntek Szombat)
-shown() {   # the date and time lines the box shows for the moment `date` gives
-    local y m d w H M
-    read -r y m d w H M < <(date '+%Y %-m %-d %w %-H %-M')
-    printf ' %s.%s.%2d %s|%2d:%02d\n' "$y" "${months[m - 1]}" "$d" "${days[w]}" "$H" "$M"
-}
 open_controller
 keys M-l                            # "Dátum / idô letöltése"
 box "Beállítási adatok feltöltve"
-before=$(shown)
-keys M-d                            # "Dátum / idô kiolvasás"
-wait_for "Adatok letöltve"
-after=$(shown)
-clock=$(screen)
-found=no
-for want in "$before" "$after"; do
-    if grep -qF -- "${want%|*}" <<<"$clock" && grep -qF -- "${want#*|}" <<<"$clock"; then found=yes; fi
-done
-[ "$found" = yes ] || fail "the clock read back is not the PC's: wanted ${before} or ${after}"
-box "Adatok letöltve"
+read_clock_box "the clock read back is not the PC's"
 
 # The EEPROM: every slot stored as the controller holds it.
 keys M-e                            # "Adatok SEEPROM-ba"

@@ -31,24 +31,8 @@ ora_cli clock --set || fail "clock --set with the program open: exit $?: $(cat "
 grep -q "^Beállítási adatok feltöltve: " "$WORKDIR/cli.out" || fail "clock --set said: $(cat "$WORKDIR/cli.out")"
 
 # The program reads the clock as the command line set it: the PC's.
-months=(Január Február Március Ćprilis Május Június Július Augusztus Szeptember OktĽber November December)
-shown() { # the box's date line and time for now
-    local y m d H M
-    read -r y m d H M < <(date '+%Y %-m %-d %-H %-M')
-    printf ' %s.%s.%2d|%2d:%02d\n' "$y" "${months[m - 1]}" "$d" "$H" "$M"
-}
 open_controller
-before=$(shown)
-keys M-d                            # "Dátum / idô kiolvasás"
-wait_for "Adatok letöltve"
-after=$(shown)
-clock=$(screen)
-found=no
-for want in "$before" "$after"; do
-    if grep -qF -- "${want%|*}" <<<"$clock" && grep -qF -- "${want#*|}" <<<"$clock"; then found=yes; fi
-done
-[ "$found" = yes ] || fail "the program does not read the clock the command line set: ${before} or ${after}"
-box "Adatok letöltve"
+read_clock_box "the program does not read the clock the command line set"
 
 # The dialog has used the line and holds it: another command is refused it.
 status=0

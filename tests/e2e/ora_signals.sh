@@ -22,18 +22,10 @@ ora_pid() {
 }
 
 # ended_with STATUS: the program is gone and the shell's prompt is back on a
-# terminal as it was (as quit_ora checks it), the program's status STATUS.
+# terminal as it was, the program's status STATUS.
 ended_with() {
-    local pane
     wait_gone "F10 Kilépés"
-    wait_for "${PROMPT% }"
-    shell_line 'echo "[exit $?] [$([ "$(stty -g)" = "$TTY0" ] && echo same || echo changed)\
- $(stty -a | tr " ;" "\n\n" | grep -xE -- "-?(icanon|echo|isig)" | paste -sd" ")]"'
-    wait_for "[exit $1] [same isig icanon echo]" 5 || fail "the shell's terminal is not as it was"
-    pane=$(tmux -L "$SOCK" display-message -p -t e2e \
-        '#{alternate_on} #{cursor_flag} #{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag} #{keypad_cursor_flag}')
-    [ "$pane" = "0 1 000 0" ] || fail "terminal left changed (alternate cursor mouse keypad): $pane"
-    tmux -L "$SOCK" kill-session -t e2e
+    back_at_prompt "$1"
 }
 
 # --- signals -----------------------------------------------------------------
@@ -61,13 +53,7 @@ keys M-k                            # "Kimentés"
 box "Hiba történt az adatfile írása" "közben !"
 wait_for "$LINE4"
 close_list
-open_controller
-keys M-s                            # "Soros port konfiguráció"
-wait_for "═ Konfiguráció ═"
-keys Enter                          # OK
-box "Konfigurációs file-t" "nem lehet lementeni"
-wait_gone "═ Konfiguráció ═"
-close_controller
+settings_save_refused
 cmp -s "$RUN/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed under the limit"
 [ "$(ls -A "$RUN")" = ora.dat ] || fail "files left beside ora.dat: $(ls -A "$RUN")"
 

@@ -187,6 +187,42 @@ back_at_prompt() {
     tmux -L "$SOCK" kill-session -t e2e
 }
 
+# settings_save_refused: the settings dialog's OK cannot write hom.cfg, and
+# the box says so; the controller dialog is closed again.
+settings_save_refused() {
+    open_controller
+    keys M-s                        # "Soros port konfiguráció"
+    wait_for "═ Konfiguráció ═"
+    keys Enter                      # OK
+    box "Konfigurációs file-t" "nem lehet lementeni"
+    wait_gone "═ Konfiguráció ═"
+    close_controller
+}
+
+# read_clock_box WHAT: reads the controller's clock ("Dátum / idô kiolvasás")
+# and fails with WHAT unless the box shows the PC's date and time of the
+# moment before or after the read (the minute may turn meanwhile).
+CLOCK_MONTHS=(Január Február Március Ćprilis Május Június Július Augusztus Szeptember OktĽber November December)
+CLOCK_DAYS=(Vasárnap Hétfô Kedd Szerda Csütörtök Péntek Szombat)
+clock_now() {   # the box's date line and time line for now, DATE|TIME
+    local y m d w H M
+    read -r y m d w H M < <(date '+%Y %-m %-d %w %-H %-M')
+    printf ' %s.%s.%2d %s|%2d:%02d\n' "$y" "${CLOCK_MONTHS[m - 1]}" "$d" "${CLOCK_DAYS[w]}" "$H" "$M"
+}
+read_clock_box() {
+    local before after clock want found=no
+    before=$(clock_now)
+    keys M-d
+    wait_for "Adatok letöltve"
+    after=$(clock_now)
+    clock=$(screen)
+    for want in "$before" "$after"; do
+        if grep -qF -- "${want%|*}" <<<"$clock" && grep -qF -- "${want#*|}" <<<"$clock"; then found=yes; fi
+    done
+    [ "$found" = yes ] || fail "$1: wanted ${before} or ${after}"
+    box "Adatok letöltve"
+}
+
 # open_list / close_list: the program list (F3) and back.
 open_list() {
     keys F3
