@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "closed_folder.h"
 #include "data/program_file.h"
 #include "program_records.h"
@@ -360,23 +361,10 @@ TEST_F(SmallDisk, AWriteInPlaceThatFailsIsReported)
 
 namespace {
 
-// saveTable in a child process that may write files of at most `limit` bytes; a
-// write beyond fails (EFBIG), the signal ignored as the program does.
+// saveTable in a child process that may write files of at most `limit` bytes.
 int saveUnderFileSizeLimit(const std::string &p, const SlotTable &t, rlim_t limit)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit l;
-        getrlimit(RLIMIT_FSIZE, &l);
-        l.rlim_cur = limit;
-        if (setrlimit(RLIMIT_FSIZE, &l) != 0)
-            _exit(99);
-        _exit(saveTable(p, t));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return runUnderFileSizeLimit(limit, [&] { return saveTable(p, t); });
 }
 
 TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)

@@ -7,6 +7,7 @@
 #include "platform/com_ports.h"
 #include "platform/console.h"
 #include "platform/cp852_literal.h"
+#include "child_process.h"
 #include "serial_line_fixture.h"
 #include "temp_folder.h"
 
@@ -333,29 +334,19 @@ TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
         std::fclose(f);
     }
     const std::string holder = std::string(comm) + " (PID " + std::to_string(getpid()) + ").";
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
+    // Another process asks for the line the test holds.
+    const ChildOutcome other = runInChild([](int report) {
         close(rsFd);
         rsFd = -1;
         setmodem();
         char text[512];
         lineErrorText(rsError(), 1, text, sizeof text);
-        ssize_t w = write(report[1], text, std::strlen(text));
+        ssize_t w = write(report, text, std::strlen(text));
         (void)w;
-        _exit(rsError().fault == LineFault::busy ? 0 : 1);
-    }
-    close(report[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
-        text.append(buf, std::size_t(n));
-    close(report[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+        return rsError().fault == LineFault::busy ? 0 : 1;
+    });
+    const std::string &text = other.report;
+    EXPECT_EQ(other.status, 0) << text;
     EXPECT_NE(text.find("Egy másik program használja:\n\x03"_cp + holder), std::string::npos) << text;
 }
 
@@ -464,32 +455,19 @@ TEST_F(SerialLine, UnusableDeviceIsSilentUntilAnOperationNeedsIt)
 // test's own user): its fault and the operator's text for it.
 std::pair<LineFault, std::string> openAsNobody()
 {
-    int report[2];
-    if (pipe(report) != 0)
-        return {LineFault::other, "pipe"};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(report[0]);
+    const ChildOutcome c = runInChild([](int report) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(100);
+            return 100;
         setmodem();
         char text[512];
         lineErrorText(rsError(), 1, text, sizeof text);
-        ssize_t w = write(report[1], text, std::strlen(text));
+        ssize_t w = write(report, text, std::strlen(text));
         (void)w;
-        _exit(int(rsError().fault));
-    }
-    close(report[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
-        text.append(buf, std::size_t(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 100)
+        return int(rsError().fault);
+    });
+    if (c.status < 0 || c.status >= 100)
         return {LineFault::other, "could not become another user"};
-    return {LineFault(WEXITSTATUS(status)), text};
+    return {LineFault(c.status), c.report};
 }
 
 TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)

@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "child_process.h"
 #include "closed_folder.h"
 #include "os/descriptor_io.h"
 #include "os/replace_file.h"
@@ -54,14 +55,6 @@ std::string pattern(std::size_t n)
     for (std::size_t i = 0; i < n; ++i)
         s[i] = char(i * 7 + i / 251);
     return s;
-}
-
-int waitExit(pid_t pid)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A timer signal without SA_RESTART every 100 µs while it lives, so that
@@ -292,22 +285,14 @@ TEST_F(ReplaceFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
     EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ora.dat", "protected"}));
 }
 
-// replaceFile in a child that may write files of at most `limit` bytes, the
-// signal ignored as the programs do; the child's exit status is the status.
+// replaceFile in a child that may write files of at most `limit` bytes; the
+// child's exit status is the status.
 int replaceUnderFileSizeLimit(const std::string &path, const std::string &bytes, rlim_t limit)
 {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit l;
-        getrlimit(RLIMIT_FSIZE, &l);
-        l.rlim_cur = limit;
-        if (setrlimit(RLIMIT_FSIZE, &l) != 0)
-            _exit(99);
+    return runUnderFileSizeLimit(limit, [&] {
         const os::ReplaceResult r = os::replaceFile(path, bytes);
-        _exit(r.status == ReplaceStatus::notWritten && r.error != EFBIG ? 98 : int(r.status));
-    }
-    return waitExit(pid);
+        return r.status == ReplaceStatus::notWritten && r.error != EFBIG ? 98 : int(r.status);
+    });
 }
 
 TEST_F(ReplaceFile, AFileSizeLimitFailsTheSaveBeforeAByteIsWritten)
