@@ -12,6 +12,8 @@ constexpr OptionSpec fetchOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}};
 constexpr OptionSpec seepromOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--yes", false}};
+constexpr OptionSpec weekOptions[] = {{"--svg", true}, {"--output", true}};
+constexpr OptionSpec importOptions[] = {{"--yes", false}};
 
 constexpr Command table[] = {
     {"list", listOptions, 0, 1, listCommand},
@@ -20,6 +22,9 @@ constexpr Command table[] = {
     {"send", sendOptions, 1, 1, sendCommand},
     {"fetch", fetchOptions, 1, 1, fetchCommand},
     {"seeprom", seepromOptions, 0, 0, seepromCommand},
+    {"week", weekOptions, 0, 1, weekCommand},
+    {"check", {}, 0, 1, checkCommand},
+    {"import", importOptions, 1, 2, importCommand},
 };
 
 } // namespace

@@ -23,5 +23,8 @@ int clockCommand(const Arguments &a);
 int sendCommand(const Arguments &a);
 int fetchCommand(const Arguments &a);
 int seepromCommand(const Arguments &a);
+int weekCommand(const Arguments &a);
+int checkCommand(const Arguments &a);
+int importCommand(const Arguments &a);
 
 #endif

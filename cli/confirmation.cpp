@@ -8,7 +8,7 @@
 #include "exit_codes.h"
 #include "text_out.h"
 
-bool confirmed(const Arguments &a, const char *question, int &status)
+bool confirmed(const Arguments &a, const char *question, int &status, const char *declined)
 {
     if (a.has("--yes"))
         return true;
@@ -27,7 +27,7 @@ bool confirmed(const Arguments &a, const char *question, int &status)
     const char c = answer[0];
     if (c == 'i' || c == 'I' || c == 'y' || c == 'Y')
         return true;
-    printError("megszakítva, a vezérlő nem kapott semmit");
+    printError("%s", declined);
     status = exitFailure;
     return false;
 }

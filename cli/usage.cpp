@@ -27,6 +27,13 @@ void printHelp()
         "      --verify        utána visszaolvasás, minden eltérő program jelentése\n"
         "  fetch FÁJL          a vezérlő 50 programjának kiolvasása a fájlba\n"
         "  seeprom             a vezérlő programjainak beírása a SEEPROM-ba\n"
+        "  week [FÁJL]         a hét: naponta és kimenetenként, mikor van bekapcsolva\n"
+        "      --output N      csak az N. kimenet (1, 2 vagy 3)\n"
+        "      --svg KÉP.svg   a hét SVG képként a fájlba (- a kimenetre)\n"
+        "  check [FÁJL]        soronként egy észrevétel: hibás bájtok, eltérő vezérlő\n"
+        "                      bájtok, hatástalan, átfedő és egyforma programok\n"
+        "  import CSV [FÁJL]   a list --csv sorai vissza programfájlba, csak ha minden\n"
+        "                      sor jó (CSV helyett -: a szabványos bemenet)\n"
         "\n"
         "A vezérlővel dolgozó parancsok kapcsolói (alapértelmezés: hom.cfg):\n"
         "  --port COMn         soros port: COM1, COM2, COM3 vagy COM4\n"
@@ -34,7 +41,8 @@ void printHelp()
         "  --format FORMA      keret: 8N1, 8N2, 8E1, 8E2, 8O1 vagy 8O2\n"
         "                      (adatbit, paritás: nincs/páros/páratlan, stopbit)\n"
         "  --wait MÁSODPERC    ennyi ideig vár, ha a vonalat más program használja\n"
-        "  --yes               igen a kérdésre, amit a program feltenne (send, seeprom)\n"
+        "  --yes               igen a kérdésre, amit a program feltenne (send, seeprom;\n"
+        "                      import, ha a fájl már létezik)\n"
         "\n"
         "  -h, --help          ez a leírás\n"
         "  -V, --version       a program változata\n"
@@ -44,7 +52,9 @@ void printHelp()
         "\n"
         "Kilépési kód: 0 rendben; 1 hibás adat vagy a vezérlő hibát jelzett;\n"
         "2 hibás parancssor, hiányzó fájl vagy nincs kapcsolat a vezérlővel.\n"
-        "A diff kódja: 0 egyezik, 1 eltér, 2 baj volt.\n",
+        "A diff kódja: 0 egyezik, 1 eltér, 2 baj volt. A check kódja: 0 nincs\n"
+        "észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak a képből,\n"
+        "az import, ha hibás sor van (ekkor nem ír semmit).\n",
         stdout);
 }
 

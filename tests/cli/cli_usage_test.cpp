@@ -18,7 +18,8 @@ TEST(CliUsage, HelpNamesEveryCommandAndOption)
         EXPECT_EQ(r.status, 0) << h;
         EXPECT_TRUE(r.err.empty()) << r.err;
         for (const char *word : {"Használat: ora", "list [FÁJL]", "--csv", "diff FÁJL1 FÁJL2", "clock", "--set",
-                                 "send FÁJL", "--verify", "fetch FÁJL", "seeprom", "--port COMn", "--speed BAUD",
+                                 "send FÁJL", "--verify", "fetch FÁJL", "seeprom", "week [FÁJL]", "--output N",
+                                 "--svg KÉP.svg", "check [FÁJL]", "import CSV [FÁJL]", "--port COMn", "--speed BAUD",
                                  "--format FORMA", "--wait MÁSODPERC", "--yes", "--version", "ORA_COM1", "Kilépési kód"})
             EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
@@ -51,6 +52,10 @@ TEST(CliUsage, BadCommandLinesExitTwoWithAShortMessage)
         {{"list", "-x"}, "list: ismeretlen kapcsoló: -x"},
         {{"list", "--csv=yes"}, "list: a kapcsolónak nincs értéke: --csv=yes"},
         {{"list", "a.dat", "b.dat"}, "list: fölösleges argumentum: b.dat"},
+        {{"week", "--output", "0"}, "week: a --output értéke 1, 2 vagy 3 lehet, nem 0"},
+        {{"check", "--yes"}, "check: ismeretlen kapcsoló: --yes"},
+        {{"import"}, "import: hiányzik a fájl neve"},
+        {{"import", "a.csv", "b.dat", "c.dat"}, "import: fölösleges argumentum: c.dat"},
     };
     for (auto &c : cases) {
         TempFolder dir;

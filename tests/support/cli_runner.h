@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "cli/cli_main.h"
+#include "file_contents.h"
 #include "pty_child.h"
 #include "temp_folder.h"
 #include "test_clock.h"
@@ -35,19 +36,8 @@ namespace clirun {
 
 namespace fs = std::filesystem;
 
-inline void writeFile(const std::string &name, const std::string &bytes)
-{
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f)
-        throw std::runtime_error("cannot write " + name);
-}
-
-inline std::string readFile(const std::string &name)
-{
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using ::readFile;
+using ::writeFile;
 
 inline std::string buildDir()
 {
