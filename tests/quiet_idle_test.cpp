@@ -142,4 +142,18 @@ TEST_F(IdleRounds, IdleFollowsTheEventsAtOnceThenTheWaitLastsUntilTheWakeUp)
     EXPECT_EQ(clock.nowNs(), t0 + 700 * ms);
 }
 
+TEST_F(IdleRounds, EventAvailLooksWithoutWaiting)
+{
+    drv->onExhausted = nullptr;
+    TEvent e{};
+    app->getEvent(e);   // the look after start-up: idle() has run
+    const std::int64_t t0 = clock.nowNs();
+    EXPECT_FALSE(app->eventAvail());
+    EXPECT_EQ(clock.nowNs(), t0);
+    drv->key('k');
+    EXPECT_TRUE(app->eventAvail());
+    app->getEvent(e);
+    EXPECT_EQ(e.keyDown.keyCode, 'k');
+}
+
 } // namespace
