@@ -4,8 +4,10 @@
 
 #include "app/clock_view.h"
 #include "platform/cp852_literal.h"
+#include "os/clock.h"
 #include "platform/dos_clock.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +21,10 @@ const char *const ihonap[12] = {
     "Január"_cp, "Február"_cp, "Március"_cp, "Ćprilis"_cp, "Május"_cp, "Június"_cp,
     "Július"_cp, "Augusztus"_cp, "Szeptember"_cp, "Október"_cp, "November"_cp, "December"_cp,
 };
+
+// Woken this long after the second turns, so that a wall clock slewed
+// against the one the waits go by is never caught still at the old second.
+const std::int64_t wakeLateNs = 2 * os::nsPerMs;
 
 const char *entry(const char *const *table, int n, int i)
 {
@@ -53,11 +59,17 @@ void TClockView::draw()
 
 void TClockView::update()
 {
-    const dos::moment m = dos::now();
+    const std::int64_t wall = os::clock().wallNs();
+    const dos::moment m = dos::at(wall);
     format(curText, sizeof curText, m.d.da_year, m.d.da_mon, m.d.da_day, m.weekday, m.t.ti_hour, m.t.ti_min,
            m.t.ti_sec);
     if (std::strcmp(curText, lastText) != 0) {
         drawView();
         std::strcpy(lastText, curText);
     }
+    // Nothing shown changes before the next second: the program may sleep
+    // until then (asked on every update, as a wake-up is used up when it comes).
+    const std::int64_t second = 1000 * os::nsPerMs;
+    const std::int64_t intoSecond = (wall % second + second) % second;
+    TEventQueue::wakeAt(os::nowNs() + (second - intoSecond) + wakeLateNs);
 }

@@ -1,8 +1,10 @@
 // ora_bench PROGRAM [IDLE_SECONDS]: runs the real program on a pseudo-terminal
 // of 80x25, as a terminal would, and measures what a user pays for it:
 // start-up time to the first screen and to the full one, CPU while idle with the clock
-// ticking, bytes sent to the terminal per clock tick, resident memory.
-// Prints one row a figure: name, value, note, separated by tabs.
+// ticking, how often it wakes then, bytes sent to the terminal per clock tick,
+// resident memory. At rest its COM2 is on the simulator (ora-sim beside
+// PROGRAM), as in use. Prints one row a figure: name, value, note, separated
+// by tabs.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -40,7 +42,58 @@ struct Run {
     Clock::time_point started;
 };
 
-Run start(const char *program)
+// The simulator beside the program, on a pseudo-terminal of its own: its
+// pid and the path to point COM2 at; pid -1 when there is none.
+struct Sim {
+    pid_t pid = -1;
+    std::string pty;
+};
+
+Sim startSim(const std::string &program)
+{
+    Sim s;
+    const std::string dir = program.substr(0, program.rfind('/') + 1);
+    const std::string sim = dir + "ora-sim";
+    if (access(sim.c_str(), X_OK) != 0)
+        return s;
+    int out[2];
+    if (pipe(out) != 0)
+        return s;
+    s.pid = fork();
+    if (s.pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        const int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 2);
+        execl(sim.c_str(), sim.c_str(), "--state", "ora-sim.state", "--log", "ora-sim.log",
+              static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    // Its first line is the pseudo-terminal's path.
+    for (char c;;) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0 || read(out[0], &c, 1) != 1 || c == '\n')
+            break;
+        s.pty += c;
+    }
+    close(out[0]);
+    return s;
+}
+
+void stopSim(Sim &s)
+{
+    if (s.pid <= 0)
+        return;
+    kill(s.pid, SIGTERM);
+    int status;
+    waitpid(s.pid, &status, 0);
+    s.pid = -1;
+}
+
+Run start(const char *program, const std::string &com2 = "")
 {
     winsize ws{};
     ws.ws_col = 80;
@@ -57,6 +110,8 @@ Run start(const char *program)
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("NO_COLOR");
         unsetenv("COLORTERM");
+        if (!com2.empty())
+            setenv("ORA_COM2", com2.c_str(), 1);
         execl(program, program, static_cast<char *>(nullptr));
         std::perror(program);
         _exit(127);
@@ -172,7 +227,7 @@ long cpuTicks(pid_t pid)
     return utime + stime;
 }
 
-long statusKb(pid_t pid, const char *key)
+long statusField(pid_t pid, const char *key)
 {
     std::ifstream f("/proc/" + std::to_string(pid) + "/status");
     std::string line;
@@ -224,10 +279,12 @@ int main(int argc, char **argv)
         "median of " + std::to_string(runs) + ", the clock in the menu line drawn too");
 
     // At rest with the information box open: the clock ticks once a second.
-    Run r = start(program);
+    Sim sim = startSim(program);
+    Run r = start(program, sim.pty);
     startup(r);
     readFor(r, 1500, [](const std::string &, Clock::time_point) { return true; });
     long ticks0 = cpuTicks(r.pid);
+    long switches0 = statusField(r.pid, "voluntary_ctxt_switches:");
     Clock::time_point t0 = Clock::now();
     std::size_t bytes = 0;
     int bursts = 0;
@@ -242,12 +299,21 @@ int main(int argc, char **argv)
     });
     double wallMs = msSince(t0, Clock::now());
     long ticks1 = cpuTicks(r.pid);
-    long rss = statusKb(r.pid, "VmRSS:"), hwm = statusKb(r.pid, "VmHWM:");
+    long switches1 = statusField(r.pid, "voluntary_ctxt_switches:");
+    long rss = statusField(r.pid, "VmRSS:"), hwm = statusField(r.pid, "VmHWM:");
     stop(r);
+    stopSim(sim);
 
     double cpuMs = double(ticks1 - ticks0) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     row("CPU at rest, clock ticking", fixed(100.0 * cpuMs / wallMs, 2) + " % of a core",
         fixed(cpuMs, 0) + " ms in " + fixed(wallMs / 1000, 1) + " s");
+    // Each time the program sleeps and is woken it gives up the processor:
+    // one voluntary context switch a wake-up.
+    const long wakeUps = switches1 - switches0;
+    row("wake-ups per second at rest, clock ticking",
+        switches0 < 0 || switches1 < 0 ? std::string("-") : fixed(double(wakeUps) * 1000.0 / wallMs, 1),
+        std::to_string(wakeUps) + " voluntary context switches in " + fixed(wallMs / 1000, 1) + " s" +
+            (sim.pty.empty() ? ", no simulator on COM2" : ", COM2 on ora-sim"));
     row("bytes to the terminal per clock tick",
         bursts ? fixed(double(bytes) / bursts, 1) : std::string("-"),
         std::to_string(bytes) + " bytes in " + std::to_string(bursts) + " updates over " +

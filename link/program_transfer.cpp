@@ -105,12 +105,19 @@ TransferEnd writeSeeprom(unsigned char *buffer, TransferDisplay &display)
         dos::delay(50);
         display.slot(i);
         seepromFrame(buffer, i);
+        // A key stops it wherever it is found: taken for a missing echo or
+        // report, it would end in the error box, and close that unseen. An
+        // unanswered synchronisation shows as a missing echo.
         for (int offer = 1;; ++offer) {
-            sync(frameSync, frameAnswer);   // an unanswered one shows as a missing echo
+            if (sync(frameSync, frameAnswer) == COM_USER_BREAK)
+                return TransferEnd::stopped;
             sendFrame(buffer);
             dos::delay(20);
-            if (rsin() == i)
+            const int echo = rsin();
+            if (echo == i)
                 break;
+            if (echo == COM_USER_BREAK)
+                return TransferEnd::stopped;
             if (lineLost())
                 return TransferEnd::lineLost;
             if (offer == seepromOffers) {
@@ -122,10 +129,16 @@ TransferEnd writeSeeprom(unsigned char *buffer, TransferDisplay &display)
         bool verified = false;
         for (int v = 0; v < seepromReportWaits && !lineLost(); ++v) {
             dos::delay(10);
-            if (rsin() == seepromWritten) {
+            const int report = rsin();
+            if (report == COM_USER_BREAK)
+                return TransferEnd::stopped;
+            if (report == seepromWritten) {
                 display.slotState(SlotState::checking);
                 dos::delay(20);
-                verified = rsin() == seepromVerified;
+                const int check = rsin();
+                if (check == COM_USER_BREAK)
+                    return TransferEnd::stopped;
+                verified = check == seepromVerified;
                 break;
             }
         }

@@ -31,6 +31,13 @@ std::atomic<Clock *> installed{nullptr};
 
 } // namespace
 
+std::int64_t Clock::wallNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 Clock &systemClock()
 {
     return systemOne;

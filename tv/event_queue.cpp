@@ -20,6 +20,7 @@ uchar TEventQueue::lastButtons = 0;
 namespace {
 
 const long tickMs = 55;
+const long long noWake = -1;
 
 // The installed clock's, so that double clicks and auto-repeat can be tested
 // on a clock of the test's own.
@@ -93,6 +94,7 @@ struct QueueState {
     uchar lastDownButtons = 0;
     TPoint lastDownWhere{-1, -1};
     int clicks = 0;
+    long long wakeNs = noWake;  // the wake-up asked for, on os::nowNs()
 };
 
 QueueState &state()
@@ -172,6 +174,30 @@ void pushAuto()
     s.nextAuto = nowMs() + tickMs;
 }
 
+// Milliseconds from now until the wake-up asked for, rounded up so that the
+// wait never ends before it; -1 when none was asked for.
+int msToWake()
+{
+    const long long at = state().wakeNs;
+    if (at == noWake)
+        return -1;
+    const long long left = at - os::nowNs();
+    if (left <= 0)
+        return 0;
+    const long long msLeft = (left + os::nsPerMs - 1) / os::nsPerMs;
+    return msLeft > 0x7FFFFFFF ? 0x7FFFFFFF : int(msLeft);
+}
+
+// The shorter of two waits in milliseconds, -1 meaning no limit.
+int sooner(int a, int b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return a < b ? a : b;
+}
+
 } // namespace
 
 void TEventQueue::waitForInput(int timeoutMs)
@@ -181,19 +207,21 @@ void TEventQueue::waitForInput(int timeoutMs)
         return;
     TScreen::flushScreen();
     TDisplayDriver &d = TScreen::driver();
-    int wait = timeoutMs;
+    int wait = sooner(timeoutMs, msToWake());
     if (s.held) {
         long long due = s.nextAuto - nowMs();
         if (due <= 0) {
             pushAuto();
             return;
         }
-        if (wait < 0 || due < wait)
-            wait = int(due);
+        wait = sooner(wait, int(due));
     }
     TEvent ev;
     std::memset(&ev, 0, sizeof ev);
-    if (d.readEvent(ev, wait)) {
+    const bool got = d.readEvent(ev, wait);
+    if (s.wakeNs != noWake && os::nowNs() >= s.wakeNs)
+        s.wakeNs = noWake;   // come: whoever asked asks again from idle()
+    if (got) {
         // One event per wait: the rest stays in the driver in order, and a
         // scripted driver's later steps run only once this one was handled.
         accept(ev);
@@ -201,6 +229,13 @@ void TEventQueue::waitForInput(int timeoutMs)
     }
     if (s.held && nowMs() >= s.nextAuto)
         pushAuto();
+}
+
+void TEventQueue::wakeAt(long long whenNs)
+{
+    QueueState &s = state();
+    if (s.wakeNs == noWake || whenNs < s.wakeNs)
+        s.wakeNs = whenNs;
 }
 
 void TEventQueue::getMouseEvent(TEvent &ev)
@@ -285,6 +320,7 @@ void TEventQueue::putBack(const TEvent &ev)
 void TEventQueue::clear()
 {
     state().fifo.clear();
+    state().wakeNs = noWake;
 }
 
 void TEvent::getMouseEvent()

@@ -24,9 +24,6 @@ TEvent TProgram::pending = [] {
 
 namespace {
 
-// Longest wait for input before idle() runs again: ten idle calls a second at the least.
-const int eventTimeoutMs = 50;
-
 TRect screenRect()
 {
     TScreen::adaptToDriverSize();
@@ -221,14 +218,9 @@ void TProgram::getEvent(TEvent &event)
     if (pending.what != evNothing) {
         event = pending;
         pending.what = evNothing;
+        idleDue = True;
     } else {
-        TEventQueue::waitForInput(eventTimeoutMs);
-        event.getMouseEvent();
-        if (event.what == evNothing) {
-            event.getKeyEvent();
-            if (event.what == evNothing)
-                idle();
-        }
+        fetchOrIdle(event);
     }
 
     if (statusLine) {
@@ -265,6 +257,20 @@ void TProgram::handleEvent(TEvent &event)
         endModal(cmQuit);
         clearEvent(event);
     }
+}
+
+// No fixed limit on the wait: what changes with time asks for its wake-up
+// (the clock its next second), the queue knows its own (auto-repeat), the
+// driver its key decoder's. So the program sleeps at rest.
+void TProgram::fetchOrIdle(TEvent &event)
+{
+    TEventQueue::waitForInput(idleDue ? 0 : -1);
+    event.getMouseEvent();
+    if (event.what == evNothing)
+        event.getKeyEvent();
+    idleDue = Boolean(event.what != evNothing);
+    if (!idleDue)
+        idle();
 }
 
 void TProgram::idle()
@@ -452,15 +458,10 @@ void TProgram::getEventTooSmall(TEvent &event)
 {
     event.what = evNothing;
     tvscreen::setCursor({0, 0}, csHidden);
-    TEventQueue::waitForInput(eventTimeoutMs);
     TEvent e;
-    e.getMouseEvent();
+    fetchOrIdle(e);
     if (e.what == evNothing)
-        e.getKeyEvent();
-    if (e.what == evNothing) {
-        idle();
         return;
-    }
     if (e.what == evCommand && e.message.command == cmScreenChanged) {
         setScreenMode(TScreen::screenMode);
         return;

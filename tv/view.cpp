@@ -1,6 +1,7 @@
 #include <tvision/views.h>
 
 #include "drivers/screen_buffer.h"
+#include "os/clock.h"
 #include "top_view.h"
 
 #include <algorithm>
@@ -682,6 +683,9 @@ void TView::putEvent(TEvent &event)
 
 Boolean TView::eventAvail()
 {
+    // A look: the wait for input ends at once (a wake-up used up by it is
+    // asked for again by the idle() that follows).
+    TEventQueue::wakeAt(os::nowNs());
     TEvent event;
     getEvent(event);
     if (event.what != evNothing)

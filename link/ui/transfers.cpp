@@ -265,6 +265,9 @@ int mikroDialog::write_seeprom()
     switch (writeSeeprom(puffer, a)) {
     case TransferEnd::done:
         return 0;
+    case TransferEnd::stopped:
+        a.connectionFailed(true);
+        return -1;
     case TransferEnd::lineLost:
         a.connectionFailed(false);
         return -1;

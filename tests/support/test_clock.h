@@ -1,7 +1,9 @@
 // A clock of the test's own for the program's waits. Its time stands still
 // while the program works and moves only when the program would wait with
 // nothing ready: then at once to the end of the wait, or to the next moment
-// the test has something to do at. Installed for as long as it lives.
+// the test has something to do at. Its wall clock (the date and time of
+// day) starts at the system's, on a whole second, and moves with it.
+// Installed for as long as it lives.
 //
 // What the program waits on stays real: each wait first looks at the
 // descriptors (a poll that does not wait), so a byte written on the other
@@ -26,7 +28,12 @@ class TestClock : public os::Clock {
 public:
     static constexpr std::int64_t ms = os::nsPerMs;
 
-    TestClock() : now_(start()), limit_(now_ + 7 * 24 * 3600 * 1000 * ms) { os::setClock(this); }
+    TestClock() : now_(start()), limit_(now_ + 7 * 24 * 3600 * 1000 * ms)
+    {
+        const std::int64_t second = 1000 * ms;
+        wallOffset_ = os::systemClock().wallNs() / second * second - now_;
+        os::setClock(this);
+    }
     ~TestClock() override
     {
         os::setClock(nullptr);
@@ -36,6 +43,9 @@ public:
     TestClock &operator=(const TestClock &) = delete;
 
     std::int64_t nowNs() override { return now_; }
+    std::int64_t wallNs() override { return now_ + wallOffset_; }
+    // The wall clock reads wallNs now, and moves on from there.
+    void setWallNs(std::int64_t wallNs) { wallOffset_ = wallNs - now_; }
 
     int poll(pollfd *fds, nfds_t count, std::int64_t timeoutNs) override
     {
@@ -122,6 +132,7 @@ private:
 
     std::int64_t now_;
     std::int64_t limit_;
+    std::int64_t wallOffset_ = 0;
     std::multimap<std::int64_t, std::function<void()>> due_;
     bool inHook_ = false;
 };

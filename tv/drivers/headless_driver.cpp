@@ -147,9 +147,11 @@ bool THeadlessDriver::readEvent(TEvent &ev, int timeoutMs)
             if (onExhausted)
                 onExhausted();
             if (script_.empty()) {
-                // A hook that neither threw nor added input: idle, but do not spin.
+                // A hook that neither threw nor added input: no input came
+                // in that time, as on a terminal; a wait without a limit
+                // lasts a little, so that nothing spins and nothing hangs.
                 if (timeoutMs != 0)
-                    os::pollMs(nullptr, 0, timeoutMs < 0 || timeoutMs > 20 ? 20 : timeoutMs);
+                    os::pollMs(nullptr, 0, timeoutMs < 0 ? 20 : timeoutMs);
                 return false;
             }
             exhausted_ = false;

@@ -50,7 +50,8 @@ TransferEnd sendPrograms(const unsigned char *table, unsigned char *buffer, Tran
 // an exchange that ends early leaves it as it was.
 TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDisplay &display);
 
-// Makes the controller store its 50 slots in its EEPROM, slot by slot.
+// Makes the controller store its 50 slots in its EEPROM, slot by slot; a
+// key waiting stops it (stopped), in an offer or in the wait for a report.
 TransferEnd writeSeeprom(unsigned char *buffer, TransferDisplay &display);
 
 #endif

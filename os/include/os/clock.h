@@ -23,6 +23,11 @@ public:
     // ready, 0 when the time ran out, -1 with errno (EINTR for a signal,
     // after which the caller waits on for what is left).
     virtual int poll(pollfd *fds, nfds_t count, std::int64_t timeoutNs) = 0;
+
+    // Nanoseconds since the epoch on the wall clock, the one the date and
+    // time of day are read from. It may jump; waits are never measured on
+    // it. The system's CLOCK_REALTIME unless a clock says otherwise.
+    virtual std::int64_t wallNs();
 };
 
 // The clock installed.

@@ -3,6 +3,8 @@
 
 // The DOS runtime's date and time, on the machine's local time.
 
+#include <cstdint>
+
 namespace dos {
 
 struct date {
@@ -26,7 +28,10 @@ struct moment {
     int weekday;   // 0 = Sunday .. 6 = Saturday
 };
 
+// Now on the installed clock's wall clock (os::Clock::wallNs).
 moment now();
+// The moment a reading of that wall clock stands for.
+moment at(std::int64_t wallNs);
 
 } // namespace dos
 

@@ -1,6 +1,7 @@
 // Storing the controller's programs in its EEPROM, against the simulator.
 #include "transfer_fixture.h"
 
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ TEST_F(SeepromTransfer, NeverEchoingControllerGetsSlotZeroSixTimes)
         if (rx[i].substr(0, 2) == "FC")
             syncs += rx[i - 1] == "01";
     EXPECT_EQ(syncs, 6);
+}
+
+TEST_F(SeepromTransfer, KeyDuringTheWriteIsAUserStop)
+{
+    // Enter: a key that would close an error box unseen if one opened.
+    startSim({});
+    answerBox();
+    pressWhenReceived("FC", 2, kbEnter);
+    const size_t stop = answerWindow("Felhasználói megállítás");
+    EXPECT_EQ(dialog->write_seeprom(), -1);
+    const Snapshot &w = seen(stop);
+    const TPoint o = windowOrigin();
+    EXPECT_EQ(w.at(o.x + 12, o.y + 1, 26), "Program beírás SEEPROM-ba.") << w.text();
+    EXPECT_EQ(w.at(o.x + 26, o.y + 2, 23), "Felhasználói megállítás") << w.text();
+    EXPECT_FALSE(w.shows("Hiba a letöltés")) << w.text();
+    EXPECT_EQ(dos::kbhit(), 0) << "the stopping key and the closing one are both taken";
+    EXPECT_LT(seepromFrames().size(), 50u);
 }
 
 TEST_F(SeepromTransfer, FailedVerificationEndsIt)

@@ -197,6 +197,37 @@ TEST_F(Queue, HeldButtonRepeatsAsMouseAuto)
         EXPECT_NE(next(30).what, evMouseAuto);
 }
 
+TEST_F(Queue, WaitEndsAtTheWakeUpOrTheAutoRepeatWhicheverIsFirst)
+{
+    drv->onExhausted = nullptr;
+    const std::int64_t t0 = clock.nowNs();
+    // A later wake-up does not replace an earlier one; once come, it is gone.
+    TEventQueue::wakeAt(t0 + 900 * ms);
+    TEventQueue::wakeAt(t0 + 1500 * ms);
+    EXPECT_EQ(next(-1).what, evNothing);
+    EXPECT_EQ(clock.nowNs(), t0 + 900 * ms);
+    TEventQueue::wakeAt(t0 + 1000 * ms + 300000);   // not on a millisecond: never ended before it
+    EXPECT_EQ(next(-1).what, evNothing);
+    EXPECT_EQ(clock.nowNs(), t0 + 1001 * ms);
+    EXPECT_EQ(next(50).what, evNothing);
+    EXPECT_EQ(clock.nowNs(), t0 + 1051 * ms);
+
+    // A button held meanwhile repeats on time, the wake-up still comes.
+    drv->mouse(evMouseDown, {3, 4}, mbLeftButton);
+    EXPECT_EQ(next(-1).what, evMouseDown);
+    const std::int64_t pressed = clock.nowNs();
+    TEventQueue::wakeAt(pressed + 470 * ms);
+    std::vector<std::int64_t> autos, quiet;
+    while (clock.nowNs() < pressed + 600 * ms) {
+        if (next(-1).what == evMouseAuto)
+            autos.push_back(clock.nowNs() - pressed);
+        else
+            quiet.push_back(clock.nowNs() - pressed);
+    }
+    EXPECT_EQ(autos, (std::vector<std::int64_t>{440 * ms, 495 * ms, 550 * ms, 605 * ms}));
+    EXPECT_EQ(quiet, (std::vector<std::int64_t>{470 * ms}));
+}
+
 TEST_F(Queue, WaitingAndDelayFlushTheScreenFirst)
 {
     drv->key('k');

@@ -133,8 +133,14 @@ private:
     void getEventTooSmall(TEvent &event);
     [[noreturn]] void quitAtOnce(int status);
 
+    // The next input event (mouse first), or evNothing after idle(). Right
+    // after an event it only looks, so that idle() follows the events at
+    // once; else it waits until input or a wake-up (TEventQueue::wakeAt).
+    void fetchOrIdle(TEvent &event);
+
     TPoint minScreenSize{0, 0};
     Boolean noticeShown = False;
+    Boolean idleDue = True;   // an event came since idle() last ran
     // The views of the desktop and the program when the notice came.
     std::vector<TView *> viewsBeforeNotice;
 };

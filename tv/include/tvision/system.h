@@ -67,8 +67,15 @@ class TEventQueue {
 public:
     static void getMouseEvent(TEvent &ev);
     static void getKeyEvent(TEvent &ev);
-    // Waits up to timeoutMs (-1: without limit) for input, flushing the screen first.
+    // Waits up to timeoutMs (-1: without limit) for input, flushing the screen
+    // first. The wait ends sooner when a held button's auto-repeat or the
+    // wake-up asked for by wakeAt is due.
     static void waitForInput(int timeoutMs);
+    // The next wait for input ends by whenNs on the installed clock
+    // (os::nowNs()), so that idle() runs then: a view that changes with
+    // time asks to be woken for its next change instead of being polled.
+    // The earliest moment asked for holds until it has come.
+    static void wakeAt(long long whenNs);
     static Boolean keyWaiting();
     // Waits up to timeoutMs for a key or for fd to be readable, hung up or
     // failed, flushing the screen first. The key is not taken.
