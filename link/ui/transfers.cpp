@@ -167,6 +167,25 @@ bool openConnection(ProgressWindow &a, Operation m)
     return true;
 }
 
+// How a read-back or a SEEPROM write ended, for the operation's result: a
+// stop and a lost line are told in the progress window, the rest in a box.
+int readEnding(TransferEnd end, ProgressWindow &a)
+{
+    switch (end) {
+    case TransferEnd::done:
+        return 0;
+    case TransferEnd::stopped:
+        a.connectionFailed(true);
+        return -1;
+    case TransferEnd::lineLost:
+        a.connectionFailed(false);
+        return -1;
+    default:
+        errorBox(downloadError);
+        return -1;
+    }
+}
+
 } // namespace
 
 int mikroDialog::read_date()
@@ -235,19 +254,7 @@ int mikroDialog::read_prog()
     ProgressWindow a(*this);
     if (!openConnection(a, Operation::read))
         return -1;
-    switch (readPrograms(TDp, puffer, a)) {
-    case TransferEnd::done:
-        return 0;
-    case TransferEnd::stopped:
-        a.connectionFailed(true);
-        return -1;
-    case TransferEnd::lineLost:
-        a.connectionFailed(false);
-        return -1;
-    default:
-        errorBox(downloadError);
-        return -1;
-    }
+    return readEnding(readPrograms(TDp, puffer, a), a);
 }
 
 int mikroDialog::write_seeprom()
@@ -262,17 +269,5 @@ int mikroDialog::write_seeprom()
     ProgressWindow a(*this);
     if (!openConnection(a, Operation::seeprom))
         return -1;
-    switch (writeSeeprom(puffer, a)) {
-    case TransferEnd::done:
-        return 0;
-    case TransferEnd::stopped:
-        a.connectionFailed(true);
-        return -1;
-    case TransferEnd::lineLost:
-        a.connectionFailed(false);
-        return -1;
-    default:
-        errorBox(downloadError);
-        return -1;
-    }
+    return readEnding(writeSeeprom(puffer, a), a);
 }
