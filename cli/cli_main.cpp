@@ -17,13 +17,8 @@ namespace {
 
 bool isHelpOption(const std::string &a) { return a == "-h" || a == "--help"; }
 
-} // namespace
-
-int cliMain(int argc, char *argv[])
+int runCommandLine(int argc, char *argv[])
 {
-    // A file-size limit makes a write fail (EFBIG) instead of ending the
-    // command: it says so and the old file stays.
-    signal(SIGXFSZ, SIG_IGN);
     if (argc < 2)
         return usageError("hiányzik a parancs");
     const std::string first = argv[1];
@@ -65,12 +60,26 @@ int cliMain(int argc, char *argv[])
         return usageError(
             (std::string(command->name) + ": fölösleges argumentum: " + a.operands[std::size_t(command->maxOperands)])
                 .c_str());
-    const int status = command->run(a);
+    return command->run(a);
+}
+
+} // namespace
+
+int cliMain(int argc, char *argv[])
+{
+    // A file-size limit makes a write fail (EFBIG) instead of ending the
+    // command: it says so and the old file stays.
+    signal(SIGXFSZ, SIG_IGN);
+    const int status = runCommandLine(argc, argv);
     // Output that did not arrive (a full disk, a closed pipe's reader gone
-    // with an error) is no success.
+    // with an error) leaves the caller without the answer, whatever it was:
+    // diff's 0 or 1 would be a verdict on nothing.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         printError("írási hiba a kimeneten: %s", std::strerror(errno));
-        return status == exitOk ? exitFailure : status;
+        return exitUsage;
     }
+    // Nothing left to say it on.
+    if (std::fflush(stderr) != 0 || std::ferror(stderr))
+        return exitUsage;
     return status;
 }

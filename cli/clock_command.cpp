@@ -27,6 +27,59 @@ std::string controllerClockText(const unsigned char *reply)
     return buf;
 }
 
+// A packed-BCD byte as its number, -1 when a digit is not decimal.
+int bcdValue(unsigned char b)
+{
+    return (b >> 4) > 9 || (b & 0x0F) > 9 ? -1 : (b >> 4) * 10 + (b & 0x0F);
+}
+
+// What makes the controller's clock no moment at all, in words, "" when it
+// is one: digits that are not BCD, a month, weekday, day, hour or minute
+// outside its range, a day the month does not have.
+std::string clockFaults(const unsigned char *reply)
+{
+    namespace v = clockbyte;
+    std::string faults;
+    auto add = [&faults](const std::string &f) { faults += (faults.empty() ? "" : ", ") + f; };
+    auto hex = [](unsigned char b) {
+        char t[8];
+        std::snprintf(t, sizeof t, "%02X", b);
+        return std::string(t);
+    };
+    struct Field {
+        int index;
+        const char *name;
+        int low, high;
+    };
+    const Field fields[] = {{v::century, "az évszázad", 0, 99}, {v::year, "az év", 0, 99},
+                            {v::month, "a hónap", 1, 12},       {v::day, "a nap", 1, 31},
+                            {v::hour, "az óra", 0, 23},         {v::minute, "a perc", 0, 59}};
+    int value[clockReplyLength - 1] = {};
+    bool allRight = true;
+    for (const Field &f : fields) {
+        value[f.index] = bcdValue(reply[f.index]);
+        if (value[f.index] < 0)
+            add(std::string(f.name) + " " + hex(reply[f.index]) + ", nem decimális számjegyek");
+        else if (value[f.index] < f.low || value[f.index] > f.high)
+            add(std::string(f.name) + " " + hex(reply[f.index]) + ", " + std::to_string(f.low) + "-" +
+                std::to_string(f.high) + " lehet");
+        else
+            continue;
+        allRight = false;
+    }
+    if (weekdayIndex(reply[v::weekday]) < 0)
+        add("a hét napja " + std::to_string(reply[v::weekday]) + ", 0-6 lehet");
+    if (allRight) {
+        const int year = value[v::century] * 100 + value[v::year];
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int days = monthDays[value[v::month] - 1] + (value[v::month] == 2 && leap ? 1 : 0);
+        if (value[v::day] > days)
+            add("a hónapnak nincs " + std::to_string(value[v::day]) + ". napja");
+    }
+    return faults;
+}
+
 std::string pcClockText(const ClockTime &t)
 {
     char buf[96];
@@ -50,10 +103,17 @@ int clockCommand(const Arguments &a)
     const ClockTime pcNow = pcTime();
     switch (setting ? writeControllerClock(buffer, pcNow) : readControllerClock(buffer)) {
     case ClockResult::ok:
-        if (setting)
+        if (setting) {
             std::printf("Beállítási adatok feltöltve: %s\n", pcClockText(pcNow).c_str());
-        else
-            std::printf("%s\n", controllerClockText(buffer).c_str());
+            return exitOk;
+        }
+        std::printf("%s\n", controllerClockText(buffer).c_str());
+        // A reply with a right checksum may still be no moment: a clock
+        // that lost its power, or one never set.
+        if (const std::string faults = clockFaults(buffer); !faults.empty()) {
+            printError("a vezérlő órája érvénytelen (%s): állítsa be: ora clock --set", faults.c_str());
+            return exitFailure;
+        }
         return exitOk;
     case ClockResult::damaged:
         if (deviceFailed(v))

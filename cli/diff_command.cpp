@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "data/list_line.h"
+#include "data/program_file.h"
 #include "exit_codes.h"
 #include "program_file_reader.h"
 #include "text_out.h"
@@ -40,6 +41,20 @@ void printPair(const std::string &left, const std::string &right)
     std::fputs((utf8(b) + " | " + utf8(right) + "\n").c_str(), stdout);
 }
 
+// A file whose slots cannot be lined up with another's: not a program
+// file's length or header.
+bool comparable(const ProgramFile &f)
+{
+    if (f.shapeRight())
+        return true;
+    if (f.size != programFileSize)
+        printError("%s: nem programfájl: %lld bájtos, a programfájl %d bájtos", f.path.c_str(), f.size,
+                   programFileSize);
+    else
+        printError("%s: nem programfájl: a fejléce nem F0 00 00 00 00 00 00 00 00 55", f.path.c_str());
+    return false;
+}
+
 } // namespace
 
 int diffCommand(const Arguments &a)
@@ -47,11 +62,20 @@ int diffCommand(const Arguments &a)
     ProgramFile f1, f2;
     if (!readProgramFile(a.operands[0], f1) || !readProgramFile(a.operands[1], f2))
         return exitUsage;
+    const bool firstComparable = comparable(f1);   // both named, not only the first
+    if (!comparable(f2) || !firstComparable)
+        return exitUsage;
 
     bool differs = false;
     for (int j = 0; j < programCount; ++j) {
-        if (!f1.accepted[j] || !f2.accepted[j])
+        if (!f1.accepted[j] || !f2.accepted[j]) {
+            // What a damaged record held is not known: it differs from
+            // anything, even from a slot damaged in the other file too.
+            differs = true;
+            printPair(f1.accepted[j] ? listLineText(f1.records[j]) : damagedLine(f1, j + 1),
+                      f2.accepted[j] ? listLineText(f2.records[j]) : damagedLine(f2, j + 1));
             continue;
+        }
         const unsigned char *r1 = f1.records[j], *r2 = f2.records[j];
         const std::string s1 = listLineText(r1), s2 = listLineText(r2);
         // A slot differs where the list or the controller sees it differ: its
@@ -66,11 +90,7 @@ int diffCommand(const Arguments &a)
         if (s1 == s2)
             printPair("    " + bytesText(r1), "    " + bytesText(r2));
     }
-    if (f1.damaged || f2.damaged) {
-        // A slot that one file cannot give cannot be compared: trouble, as for diff(1).
-        reportDamaged(f1);
-        reportDamaged(f2);
-        return exitUsage;
-    }
+    reportDamaged(f1);
+    reportDamaged(f2);
     return differs ? exitFailure : exitOk;
 }

@@ -5,7 +5,8 @@
 // command line: in both cases nothing reached the controller, and the message
 // on standard error says what to put right.
 inline constexpr int exitOk = 0;
-inline constexpr int exitFailure = 1;       // damaged data, controller error
-inline constexpr int exitUsage = 2;         // bad command line, missing file, no connection
+inline constexpr int exitFailure = 1;       // damaged data, invalid clock, controller error
+inline constexpr int exitUsage = 2;         // bad command line, missing file, no connection, output lost
+// A signal during an exchange ends it with 128 plus the signal (interruption.h).
 
 #endif

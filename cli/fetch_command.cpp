@@ -1,29 +1,84 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "commands.h"
 #include "data/program_file.h"
 #include "exit_codes.h"
+#include "interruption.h"
 #include "line_setup.h"
 #include "text_out.h"
 #include "transfer_outcome.h"
 #include "transfer_progress.h"
+#include "week_words.h"
 
 namespace {
 
-// Told before the 50 slots are read, not after: a folder that takes no file.
+// What the target was before the save: whether a failed save left it as it was.
+struct TargetState {
+    bool exists = false;
+    struct stat st {};
+
+    static TargetState of(const std::string &path)
+    {
+        TargetState t;
+        t.exists = ::stat(path.c_str(), &t.st) == 0 && S_ISREG(t.st.st_mode);
+        return t;
+    }
+    bool sameAs(const TargetState &o) const
+    {
+        return exists == o.exists && (!exists || (st.st_dev == o.st.st_dev && st.st_ino == o.st.st_ino &&
+                                                  st.st_size == o.st.st_size &&
+                                                  st.st_mtim.tv_sec == o.st.st_mtim.tv_sec &&
+                                                  st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec));
+    }
+};
+
+// Told before the 50 slots are read, not after: a name that takes no file
+// (a folder, one in a missing or closed folder, a device, a file no one may
+// write). The save asks again; this only spares the controller's time.
 bool canSave(const std::string &path)
 {
-    if (::access(path.c_str(), W_OK) == 0)
+    const char *why = nullptr;
+    struct stat st;
+    const bool ending = !path.empty() && path.back() == '/';
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            why = "ez egy mappa";
+        else if (!S_ISREG(st.st_mode))
+            why = "nem közönséges fájl";
+        else if ((st.st_mode & 0222) == 0)
+            why = std::strerror(EACCES);   // refused for root too
+        else if (::access(path.c_str(), W_OK) != 0)
+            why = std::strerror(errno);
+    } else if (errno != ENOENT || ending) {
+        why = std::strerror(errno);
+    } else {
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        if (::access(folder.c_str(), W_OK | X_OK) != 0)
+            why = std::strerror(errno);
+    }
+    if (!why)
         return true;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    if (::access(folder.c_str(), W_OK | X_OK) == 0)
-        return true;
-    printError("%s: nem menthető: %s", path.c_str(), std::strerror(errno));
+    printError("%s: nem menthető: %s", path.c_str(), why);
     return false;
+}
+
+// The slots whose data the controller gave implausibly, each on its own line:
+// the backup holds them empty, not as the controller has them.
+bool reportEmptied(const TransferProgress &h)
+{
+    bool any = false;
+    for (int j = 0; j < programCount; ++j)
+        if (h.emptied()[j]) {
+            printError("%s program adatai érvénytelenek, üresként mentve", numberWithArticle(j + 1).c_str());
+            any = true;
+        }
+    return any;
 }
 
 } // namespace
@@ -36,25 +91,41 @@ int fetchCommand(const Arguments &a)
     const std::string path = a.operands[0];
     if (!canSave(path))
         return exitUsage;
-    if (!openLine(v) || !connectController(v))
+    if (!openLine(v))
         return exitUsage;
 
     unsigned char table[programCount][recordLength];
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program olvasás", 1);
-    const TransferEnd e = readPrograms(&table[0][0], buffer, h);
-    h.end();
+    const TargetState before = TargetState::of(path);
+    TransferEnd e;
+    {
+        InterruptWatch watch([&] {
+            h.end();
+            return interruptedAt("az olvasás", h.last(),
+                                 before.exists ? "semmi sem lett mentve, a régi fájl változatlan"
+                                               : "semmi sem lett mentve");
+        });
+        if (!connectController(v))
+            return exitUsage;
+        e = readPrograms(&table[0][0], buffer, h);
+        h.end();
+    }
     if (e != TransferEnd::done)
         return transferOutcome(v, e, h, "az olvasás");   // the file is left as it was
 
-    switch (saveProgramFile(path.c_str(), table)) {
-    case saveOk:
-        return exitOk;
-    case saveNotOpened:
-        printError("%s: nem lehet megnyitni írásra; a régi fájl változatlan", path.c_str());
-        return exitFailure;
-    default:
-        printError("%s: az írás nem sikerült (tele a lemez?); a régi fájl változatlan", path.c_str());
-        return exitFailure;
-    }
+    const int saved = saveProgramFile(path.c_str(), table);
+    if (saved == saveOk)
+        return reportEmptied(h) ? exitFailure : exitOk;
+    // Said only as it is: the save replaces the file whole, but where the
+    // folder takes no new file it writes over the old one in place.
+    const TargetState after = TargetState::of(path);
+    const char *left = !before.exists ? (after.exists ? "a fájl sérült lehet" : "a fájl nem jött létre")
+                       : before.sameAs(after) ? "a régi fájl változatlan"
+                                              : "a fájlban az új vagy egy sérült tartalom lehet";
+    if (saved == saveNotOpened)
+        printError("%s: nem lehet megnyitni írásra; %s", path.c_str(), left);
+    else
+        printError("%s: az írás nem sikerült (tele a lemez?); %s", path.c_str(), left);
+    return exitFailure;
 }

@@ -9,6 +9,18 @@
 #include "program_file_reader.h"
 #include "text_out.h"
 
+namespace {
+
+// The row's status column: the import takes only "ok" rows back.
+std::string withStatus(std::string row, const char *status)
+{
+    if (!row.empty() && row.back() == '\n')
+        row.pop_back();
+    return row + "," + status + "\n";
+}
+
+} // namespace
+
 int listCommand(const Arguments &a)
 {
     ProgramFile f;
@@ -17,17 +29,24 @@ int listCommand(const Arguments &a)
 
     const bool csv = a.has("--csv");
     if (csv)
-        std::fputs(csvHeader().c_str(), stdout);
-    // The slots the file could not give are left out, not shown empty: an
-    // empty line would say the slot holds nothing.
+        std::fputs(withStatus(csvHeader(), "status").c_str(), stdout);
+    // A slot the file could not give keeps its place, marked: shown empty it
+    // would say the slot holds nothing, left out it would shift the eye.
     for (int j = 0; j < programCount; ++j) {
-        if (!f.accepted[j])
-            continue;
         if (csv) {
-            std::fputs(csvRow(j + 1, f.records[j]).c_str(), stdout);
+            const std::string row = f.accepted[j] ? withStatus(csvRow(j + 1, f.records[j]), "ok")
+                                                  : std::to_string(j + 1) + std::string(9, ',') +
+                                                        (f.missing[j] ? ",missing\n" : ",damaged\n");
+            std::fputs(row.c_str(), stdout);
         } else {
-            char line[96];
-            listLine(line, sizeof line, f.records[j]);
+            std::string line;
+            if (f.accepted[j]) {
+                char s[96];
+                listLine(s, sizeof s, f.records[j]);
+                line = s;
+            } else {
+                line = damagedLine(f, j + 1);
+            }
             std::fputs((utf8(line) + "\n").c_str(), stdout);
         }
     }

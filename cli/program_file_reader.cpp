@@ -1,12 +1,17 @@
 #include "program_file_reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "data/empty_slot.h"
 #include "data/program_file.h"
+#include "os/descriptor_io.h"
+#include "platform/cp852_literal.h"
 #include "text_out.h"
 
 bool readProgramFile(const std::string &path, ProgramFile &f)
@@ -26,10 +31,27 @@ bool readProgramFile(const std::string &path, ProgramFile &f)
         return false;
     }
     struct stat st;
-    const long long size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
+    f.size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
     for (int j = 0; j < programCount; ++j)
-        f.missing[j] = !f.accepted[j] && programFileHeader + (j + 1) * recordLength > size;
+        f.missing[j] = !f.accepted[j] && programFileHeader + (j + 1) * recordLength > f.size;
+    // The loader skips the header; a comparison needs to know it is one.
+    unsigned char header[programFileHeader] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        const bool whole = os::readAll(fd, header, sizeof header).size == sizeof header;
+        ::close(fd);
+        static const unsigned char right[programFileHeader] = {0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0x55};
+        f.headerRight = whole && std::memcmp(header, right, sizeof header) == 0;
+    }
     return true;
+}
+
+std::string damagedLine(const ProgramFile &f, int slot)
+{
+    char s[64];
+    std::snprintf(s, sizeof s, "%2d. %s", slot,
+                  f.missing[slot - 1] ? "Sérült (hiányzik: a fájl rövid)"_cp : "Sérült (hibás ellenőrző összeg)"_cp);
+    return s;
 }
 
 std::string slotRanges(const bool flags[programCount])

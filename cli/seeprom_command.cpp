@@ -2,6 +2,7 @@
 #include "confirmation.h"
 #include "data/record.h"
 #include "exit_codes.h"
+#include "interruption.h"
 #include "line_setup.h"
 #include "transfer_outcome.h"
 #include "transfer_progress.h"
@@ -14,11 +15,19 @@ int seepromCommand(const Arguments &a)
     int status = exitOk;
     if (!confirmed(a, "A SEEPROM-ban lévő adatok törlődnek.", status))
         return status;
-    if (!openLine(v) || !connectController(v))
+    if (!openLine(v))
         return exitUsage;
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program beírás SEEPROM-ba", 0);
+    InterruptWatch watch([&h] {
+        h.end();
+        return h.last() == 0 ? interruptedAt("a SEEPROM-írás", 0, "a SEEPROM nem változott")
+                             : interruptedAt("a SEEPROM-írás", h.last(),
+                                             "a SEEPROM-ban most régi és új programok vannak vegyesen");
+    });
+    if (!connectController(v))
+        return exitUsage;
     const TransferEnd e = writeSeeprom(buffer, h);
     h.end();
     return transferOutcome(v, e, h, "a SEEPROM-írás");

@@ -6,6 +6,7 @@
 #include "confirmation.h"
 #include "data/list_line.h"
 #include "exit_codes.h"
+#include "interruption.h"
 #include "line_setup.h"
 #include "program_file_reader.h"
 #include "text_out.h"
@@ -33,13 +34,18 @@ std::string paddedLine(const unsigned char *record)
     return utf8(b);
 }
 
-int verifyReadBack(const LineChoice &v, const unsigned char (*sent)[recordLength])
+int verifyReadBack(const LineChoice &v, const unsigned char (*sent)[recordLength], TransferProgress &h,
+                   InterruptWatch &watch)
 {
-    if (!connectController(v))
-        return exitUsage;
     unsigned char readBack[programCount][recordLength];
     unsigned char buffer[recordLength] = {};
-    TransferProgress h("Program olvasás", 1);
+    watch.setVerdict([&h] {
+        h.end();
+        return interruptedAt("a visszaolvasás", h.last(),
+                             "az átküldés befejeződött, az ellenőrzés elmaradt");
+    });
+    if (!connectController(v))
+        return exitUsage;
     const TransferEnd e = readPrograms(&readBack[0][0], buffer, h);
     h.end();
     if (e != TransferEnd::done)
@@ -79,16 +85,25 @@ int sendCommand(const Arguments &a)
     int status = exitOk;
     if (!confirmed(a, "A mikrógép beállítási adatai az adatátküldés miatt elvesznek.", status))
         return status;
-    if (!openLine(v) || !connectController(v))
+    if (!openLine(v))
         return exitUsage;
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program átküldés", 0);
+    InterruptWatch watch([&h] {
+        h.end();
+        return h.last() == 0 ? interruptedAt("az átküldés", 0, "a vezérlő programjai nem változtak")
+                             : interruptedAt("az átküldés", h.last(),
+                                             "a vezérlőben most régi és új programok vannak vegyesen");
+    });
+    if (!connectController(v))
+        return exitUsage;
     const TransferEnd e = sendPrograms(&f.records[0][0], buffer, h);
     h.end();
     const int k = transferOutcome(v, e, h, "az átküldés");
     if (k == exitUsage || !a.has("--verify"))
         return k;
-    const int verifyStatus = verifyReadBack(v, f.records);
+    TransferProgress readBack("Program olvasás", 1);
+    const int verifyStatus = verifyReadBack(v, f.records, readBack, watch);
     return verifyStatus != exitOk ? verifyStatus : k;
 }

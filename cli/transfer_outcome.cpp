@@ -42,12 +42,19 @@ int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &
         printError("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", what,
                    atProgram(h.last()).c_str(), lineDescription(v).c_str());
         return exitFailure;
-    case TransferEnd::seepromFailed:
+    case TransferEnd::seepromFailed: {
         if (deviceFailed(v))
             return exitUsage;
-        printError("%s: Hiba a letöltés közben (%s): a vezérlő nem jelezte a beírást vagy az ellenőrzést", what,
-                   atProgram(h.last()).c_str());
+        // Which answer did not come: the echo of the slot, the report of the
+        // write, or a good check.
+        const char *why = h.lastState() == SlotState::damaged
+                              ? "a vezérlő hat küldésre sem adta vissza a program sorszámát (nem jött visszhang)"
+                          : h.lastState() == SlotState::writing
+                              ? "a vezérlő nem jelezte, hogy a programot beírta"
+                              : "a vezérlő beírta a programot, de nem jelezte, hogy az ellenőrzése sikerült";
+        printError("%s: Hiba a letöltés közben (%s): %s", what, atProgram(h.last()).c_str(), why);
         return exitFailure;
+    }
     case TransferEnd::stopped:
     case TransferEnd::timeout:
     case TransferEnd::lineLost:

@@ -10,8 +10,15 @@ void TransferProgress::slot(int number)
     currentSlot = number - firstNumber + 1;
 }
 
+void TransferProgress::slotEmptied()
+{
+    if (currentSlot >= 1 && currentSlot <= 50)
+        emptiedSlots[currentSlot - 1] = true;
+}
+
 void TransferProgress::slotState(SlotState a)
 {
+    state = a;
     // The words of the progress window's slot line.
     switch (a) {
     case SlotState::reading: progress.working(currentSlot, "olvasás"); break;

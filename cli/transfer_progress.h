@@ -16,18 +16,25 @@ public:
 
     void slot(int number) override;
     void slotState(SlotState a) override;
+    void slotEmptied() override;
 
     void end() { progress.end(); }
     // The slot (1-50) being worked on when the exchange ended, 0 before any.
     int last() const { return currentSlot; }
     // Send: the slots whose frame the controller did not acknowledge.
     const bool *unacknowledged() const { return unacknowledgedSlots; }
+    // Read: the slots taken as empty for their implausible data.
+    const bool *emptied() const { return emptiedSlots; }
+    // What the last slot got to: for SEEPROM, which answer was missing.
+    SlotState lastState() const { return state; }
 
 private:
     Progress progress;
     int firstNumber;
     int currentSlot = 0;
     bool unacknowledgedSlots[50] = {};
+    bool emptiedSlots[50] = {};
+    SlotState state = SlotState::reading;
 };
 
 #endif

@@ -18,7 +18,8 @@ void printHelp()
         "Parancsok:\n"
         "  list [FÁJL]         a programfájl 50 sora, ahogy a lista mutatja\n"
         "                      (FÁJL nélkül: ora.dat)\n"
-        "      --csv           soronként egy program mezői, vesszővel elválasztva\n"
+        "      --csv           soronként egy program mezői, vesszővel elválasztva,\n"
+        "                      utolsó oszlopa status: ok, damaged, missing\n"
         "  diff FÁJL1 FÁJL2    az eltérő programok (sor vagy vezérlő bájtok) sorai\n"
         "                      egymás mellett\n"
         "  clock               a vezérlő órájának kiolvasása\n"
@@ -50,11 +51,20 @@ void printHelp()
         "COM1..COM4 a /dev/ttyS0../dev/ttyS3 eszköz, hacsak az ORA_COM1..ORA_COM4\n"
         "környezeti változó más eszközt nem ad meg.\n"
         "\n"
-        "Kilépési kód: 0 rendben; 1 hibás adat vagy a vezérlő hibát jelzett;\n"
-        "2 hibás parancssor, hiányzó fájl vagy nincs kapcsolat a vezérlővel.\n"
-        "A diff kódja: 0 egyezik, 1 eltér, 2 baj volt. A check kódja: 0 nincs\n"
-        "észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak a képből,\n"
-        "az import, ha hibás sor van (ekkor nem ír semmit).\n",
+        "Kilépési kód: 0 rendben; 1 hibás adat, érvénytelen óra, félbemaradt mentés
+"
+        "(tele a lemez) vagy a vezérlő hibát jelzett; 2 hibás parancssor, hiányzó
+"
+        "vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy a kimenet nem írható;
+"
+        "130 (Ctrl-C) vagy 143 (SIGTERM), ha átvitel közben szakították meg.
+"
+        "A diff kódja: 0 egyezik, 1 eltér (sérült program is), 2 baj volt. A check
+"
+        "kódja: 0 nincs észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak
+"
+        "a képből, az import, ha hibás sor van (ekkor nem ír semmit).
+",
         stdout);
 }
 

@@ -85,12 +85,15 @@ TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDi
             if (e == COM_TIMEOUT && lineLost())
                 return TransferEnd::lineLost;
         }
-        if (recordFromReply(buffer, n, results) == SlotResult::damaged) {
+        const SlotResult got = recordFromReply(buffer, n, results);
+        if (got == SlotResult::damaged) {
             display.slotState(SlotState::damaged);
             if (++damagedCount == maxDamagedReplies)
                 return TransferEnd::damagedReplies;
             continue;   // the same slot again
         }
+        if (got == SlotResult::emptied)
+            display.slotEmptied();
         std::memcpy(received[n - 1], buffer, recordLength);
         display.slotState(SlotState::taken);
         ++n;

@@ -145,21 +145,67 @@ TEST_F(CliController, ClockSetSendsThePcsTimeAndTheReadGivesItBack)
     }
 }
 
-TEST_F(CliController, ClockReplyWithoutANameShowsItsDigits)
+TEST_F(CliController, ClockThatIsNoMomentIsShownCalledInvalidAndExitsOne)
 {
+    // A sound reply (right checksum) of a clock that lost its power or was
+    // never set: what it says is shown, and how to put it right.
     struct {
         const char *fault;
-        const char *pattern;
-    } cases[] = {
-        {"--bad-month", "\\d{4}-13-\\d\\d \\S+ \\d\\d:\\d\\d\n"},
-        {"--bad-weekday", "\\d{4}-\\d\\d-\\d\\d \\? \\d\\d:\\d\\d\n"},
+        const char *shows;
+        const char *why;
+    } simulated[] = {
+        {"--bad-month", "\\d{4}-13-\\d\\d \\S+ \\d\\d:\\d\\d\n", "a hónap 13, 1-12 lehet"},
+        {"--bad-weekday", "\\d{4}-\\d\\d-\\d\\d \\? \\d\\d:\\d\\d\n", "a hét napja 7, 0-6 lehet"},
     };
-    for (auto &c : cases) {
+    for (auto &c : simulated) {
+        SCOPED_TRACE(c.fault);
         startSim({c.fault});
         Outcome r = ora({"clock"});
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.pattern))) << c.fault << ": " << r.out;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(std::regex_match(r.out, std::regex(c.shows))) << r.out;
+        EXPECT_EQ(r.err, std::string("ora: a vezérlő órája érvénytelen (") + c.why + "): állítsa be: ora clock --set\n");
         sim.stop();
+    }
+    // Replies the simulator does not make, from a controller played here:
+    // minute, hour, day, month, century, year, weekday.
+    struct {
+        std::vector<unsigned char> clock;
+        const char *shows;
+        const char *why;
+    } played[] = {
+        {{0x5A, 0x14, 0x21, 0x03, 0x20, 0x26, 0x02}, "2026-03-21 Kedd 14:5A\n", "a perc 5A, nem decimális számjegyek"},
+        {{0x30, 0x24, 0x00, 0x03, 0x20, 0x26, 0x02}, "2026-03-00 Kedd 24:30\n", "a nap 00, 1-31 lehet, az óra 24, 0-23 lehet"},
+        {{0x30, 0x14, 0x31, 0x04, 0x20, 0x26, 0x02}, "2026-04-31 Kedd 14:30\n", "a hónapnak nincs 31. napja"},
+        {{0x30, 0x14, 0x29, 0x02, 0x20, 0x24, 0x04}, "2024-02-29 Csütörtök 14:30\n", nullptr},
+    };
+    for (auto &c : played) {
+        SCOPED_TRACE(c.shows);
+        Pty line;
+        ASSERT_FALSE(line.slave.empty());
+        std::vector<unsigned char> reply = {0xAA};
+        unsigned sum = 0;
+        for (unsigned char b : c.clock) {
+            reply.push_back(b);
+            sum += b;
+        }
+        reply.push_back(static_cast<unsigned char>(sum));
+        Outcome r = oraOnTestClock(line.slave, {"clock"}, [&line, reply](TestClock &clock) {
+            // Lives as long as the child: cliMain ends it with _exit.
+            new Controller(line, clock, [&line, reply, answered = false](unsigned char b, std::size_t) mutable {
+                if (b == 0x0B && !answered) {
+                    line.put(reply);
+                    answered = true;
+                }
+            });
+        });
+        EXPECT_EQ(r.out, c.shows);
+        if (c.why) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, std::string("ora: a vezérlő órája érvénytelen (") + c.why + "): állítsa be: ora clock --set\n");
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+        }
     }
 }
 
@@ -226,6 +272,7 @@ TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
 TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
 {
     startSim();
+    std::filesystem::create_directory(file("folder"));
     struct {
         std::vector<std::string> args;
         const char *says;
@@ -240,7 +287,10 @@ TEST_F(CliController, BadLineOptionsAreUsageErrorsBeforeAnythingIsSent)
         {{"fetch"}, "fetch: hiányzik a fájl neve"},
         {{"clock", "--verify"}, "clock: ismeretlen kapcsoló: --verify"},
         {{"send", "missing.dat", "--yes"}, "missing.dat: nem lehet megnyitni: No such file or directory"},
-        {{"fetch", "no/such/folder/x.dat"}, "no/such/folder/x.dat: nem menthető"},
+        {{"fetch", "no/such/folder/x.dat"}, "no/such/folder/x.dat: nem menthető: No such file or directory"},
+        {{"fetch", "folder"}, "folder: nem menthető: ez egy mappa"},
+        {{"fetch", "folder/"}, "folder/: nem menthető: ez egy mappa"},
+        {{"fetch", "new/"}, "new/: nem menthető: No such file or directory"},
         {{"clock", "--wait", "soon"}, "érvénytelen várakozási idő: soon (másodperc, 0-86400)"},
         {{"seeprom", "--yes", "--wait=-1"}, "érvénytelen várakozási idő: -1"},
         {{"send", "--wait", "86401", "x.dat"}, "érvénytelen várakozási idő: 86401"},
@@ -352,7 +402,7 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
         EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
 }
 
-TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndLeavesTheFileAsItWas)
+TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndWhatItLeft)
 {
     const std::string old = programFile({{3, slot3}});
     clirun::writeFile(file("keep.dat"), old);
@@ -360,13 +410,42 @@ TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndLeavesTheFileA
     clirun::Options o = clirun::inDir(dir.path);
     o.env = {{"ORA_COM2", sim.pty()}};
     o.fileSizeLimit = 0;
-    Outcome r = clirun::runOra({"fetch", "keep.dat"}, o);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("ora: keep.dat: az írás nem sikerült"), std::string::npos) << r.err;
+    struct {
+        const char *name;
+        const char *says;
+    } cases[] = {
+        {"keep.dat", "ora: keep.dat: az írás nem sikerült (tele a lemez?); a régi fájl változatlan\n"},
+        // No old file to speak of.
+        {"new.dat", "ora: new.dat: az írás nem sikerült (tele a lemez?); a fájl nem jött létre\n"},
+    };
+    for (auto &c : cases) {
+        Outcome r = clirun::runOra({"fetch", c.name}, o);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
     EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+    EXPECT_FALSE(std::filesystem::exists(file("new.dat")));
     for (auto &e : std::filesystem::directory_iterator(dir.path))
-        EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".save-"), std::string::npos) << e.path();
     sim.stop();
+}
+
+TEST_F(CliController, FetchNamesEverySlotItSavedEmptyForImplausibleData)
+{
+    // Slots 4 and 9 come back starting on day 11: sound replies, no program.
+    startSim({"--bad-start", "4,9"});
+    Outcome r = ora({"fetch", "back.dat"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("ora: a 4. program adatai érvénytelenek, üresként mentve\n"
+                         "ora: a 9. program adatai érvénytelenek, üresként mentve\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("ora: a 3. program"), std::string::npos) << r.err;
+    // Saved all the same, those two as empty slots.
+    Outcome list = ora({"list", "back.dat"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_NE(list.out.find("\n 4. Üres\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("\n 9. Üres\n"), std::string::npos) << list.out;
 }
 
 TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
@@ -377,8 +456,12 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         const char *says;
     } cases[] = {
         {{}, 0, "Program beírás SEEPROM-ba: 50. program: Rendben...\n"},
-        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
-        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál)"},
+        {{"--no-echo"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál): a vezérlő hat küldésre "
+                           "sem adta vissza a program sorszámát (nem jött visszhang)\n"},
+        {{"--no-89"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál): a vezérlő nem jelezte, hogy "
+                         "a programot beírta\n"},
+        {{"--bad-verify"}, 1, "ora: a SEEPROM-írás: Hiba a letöltés közben (az 1. programnál): a vezérlő beírta a "
+                              "programot, de nem jelezte, hogy az ellenőrzése sikerült\n"},
     };
     for (auto &c : cases) {
         startSim(c.sim);
@@ -387,6 +470,124 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         sim.stop();
     }
+}
+
+// Runs `ora ARGS...` with its streams on pipes, as runOra does, and sends it
+// `sig` once its standard error shows `when`.
+Outcome runAndSignalWhen(const std::vector<std::string> &args, const clirun::Options &o, const std::string &when,
+                         int sig)
+{
+    int errP[2], outP[2];
+    if (pipe2(errP, O_CLOEXEC) != 0 || pipe2(outP, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outP[1], 1);
+        dup2(errP[1], 2);
+        const int devnull = open("/dev/null", O_RDONLY);
+        dup2(devnull, 0);
+        clirun::detail::execChild(args, o);
+    }
+    close(errP[1]);
+    close(outP[1]);
+    Outcome r;
+    bool sent = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.timeoutMs);
+    pollfd fds[2] = {{outP[0], POLLIN, 0}, {errP[0], POLLIN, 0}};
+    std::string *sinks[2] = {&r.out, &r.err};
+    for (int open = 2; open > 0;) {
+        if (poll(fds, 2, clirun::detail::msLeft(deadline)) <= 0) {
+            r.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !fds[i].revents)
+                continue;
+            char buf[4096];
+            const ssize_t got = read(fds[i].fd, buf, sizeof buf);
+            if (got > 0) {
+                sinks[i]->append(buf, std::size_t(got));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+        if (!sent && r.err.find(when) != std::string::npos) {
+            kill(pid, sig);
+            sent = true;
+        }
+    }
+    for (auto &f : fds)
+        if (f.fd >= 0)
+            close(f.fd);
+    r.status = clirun::detail::waitStatus(pid);
+    return r;
+}
+
+TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
+{
+    // At 600 bit/s an exchange of the 50 slots takes seconds: the signal
+    // comes after the fifth, long before the last.
+    const std::string old = programFile({{3, slot3}});
+    clirun::writeFile(file("mine.dat"), old);
+    // hom.cfg: 600 bit/s, COM2, 8N1, for the clock reads after each too.
+    clirun::writeFile(file("hom.cfg"), std::string("\x00\x01\x00", 3));
+    struct {
+        std::vector<std::string> args;
+        const char *when;
+        int sig;
+        const char *says;
+        const char *frame;   // how the frames of this exchange begin on the line
+    } cases[] = {
+        {{"fetch", "mine.dat"}, "Program olvasás:  5. program: Rendben\n", SIGINT,
+         "az olvasás megszakítva a (\\d+)\\. programnál \\(50-ből\\): semmi sem lett mentve, a régi fájl változatlan",
+         nullptr},
+        {{"send", "--yes", "mine.dat"}, "Program átküldés:  5. program: OK\n", SIGTERM,
+         "az átküldés megszakítva a (\\d+)\\. programnál \\(50-ből\\): a vezérlőben most régi és új programok "
+         "vannak vegyesen",
+         "program"},
+        {{"seeprom", "--yes"}, "Program beírás SEEPROM-ba:  5. program: Rendben...\n", SIGINT,
+         "a SEEPROM-írás megszakítva a (\\d+)\\. programnál \\(50-ből\\): a SEEPROM-ban most régi és új programok "
+         "vannak vegyesen",
+         "FC"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::filesystem::remove(sim.logPath());
+        ASSERT_EQ(sim.start({"--speed", "600", "--format", "8N1"}), "");
+        clirun::Options o = clirun::inDir(dir.path());
+        o.env = {{"ORA_COM2", sim.pty()}};
+        Outcome r = runAndSignalWhen(c.args, o, c.when, c.sig);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.status, 128 + c.sig) << r.err;
+        // One line, the last, and the slot it names is one past the fifth.
+        std::smatch m;
+        const std::string last = r.err.substr(r.err.rfind("ora: ") + 5);
+        ASSERT_TRUE(std::regex_match(last, m, std::regex(std::string(c.says) + "\n"))) << r.err;
+        EXPECT_GE(std::stoi(m[1]), 6);
+        EXPECT_LT(std::stoi(m[1]), 50);
+        // Only progress lines before it.
+        EXPECT_EQ(r.err.find("ora: "), r.err.rfind("ora: ")) << r.err;
+        // Nothing saved; the line let go (the clock read takes it), and the
+        // exchange stopped where it said.
+        EXPECT_EQ(clirun::readFile(file("mine.dat")), old);
+        if (c.frame) {
+            const std::vector<std::string> rx = receivedBeforeAClockRead();
+            const auto frames = std::count_if(rx.begin(), rx.end(), [&c](const std::string &x) {
+                return x.size() > 2 && (std::string(c.frame) == "FC" ? x.rfind("FC", 0) == 0 : x.rfind("FC", 0) != 0);
+            });
+            EXPECT_GE(frames, 5) << sim.log();
+            EXPECT_LT(frames, 50) << sim.log();
+        } else {
+            EXPECT_EQ(ora({"clock"}).status, 0);
+        }
+    }
+    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".save-"), std::string::npos) << e.path();
 }
 
 TEST_F(CliController, NoControllerOnTheLineEndsEveryCommandWithStatus2AndWhatToCheck)

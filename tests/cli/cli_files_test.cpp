@@ -2,6 +2,8 @@
 // lines as the list shows them in UTF-8, the CSV rows, and what a missing,
 // short or damaged file gives.
 #include "cli_runner.h"
+#include "csv_import.h"
+#include "data/program_file.h"
 #include "program_records.h"
 
 #include <gtest/gtest.h>
@@ -102,15 +104,19 @@ TEST_F(CliList, CsvRowPerSlotWithItsFields)
     EXPECT_EQ(r.status, 0);
     auto l = lines(r.out);
     ASSERT_EQ(l.size(), 51u);
-    EXPECT_EQ(l[0], "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,controller_bytes");
-    EXPECT_EQ(l[1], "1,Üres,,,,,,,,00 00 00 00 00 00 00 00");
-    EXPECT_EQ(l[3], "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DB");
-    EXPECT_EQ(l[7], "7,Mindig,06:00,Mindig,22:15,0,Nincs,1,2,01 68 05 37 21 00 09 CF");
-    EXPECT_EQ(l[12], "12,Szombat,23:00,Vasárnap,01:30,0,Hetente,4,1 2 3,27 24 00 5A 74 00 61 7A");
-    EXPECT_EQ(l[20], "20,Péntek,12:00,Péntek,12:00,30,Hetente,2,1,1E F0 1E F0 12 1E 25 71");
-    // Every row has the header's ten fields.
-    for (auto &row : l)
-        EXPECT_EQ(std::count(row.begin(), row.end(), ','), 9) << row;
+    EXPECT_EQ(l[0], "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,controller_bytes,status");
+    EXPECT_EQ(l[1], "1,Üres,,,,,,,,00 00 00 00 00 00 00 00,ok");
+    EXPECT_EQ(l[3], "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DB,ok");
+    EXPECT_EQ(l[7], "7,Mindig,06:00,Mindig,22:15,0,Nincs,1,2,01 68 05 37 21 00 09 CF,ok");
+    EXPECT_EQ(l[12], "12,Szombat,23:00,Vasárnap,01:30,0,Hetente,4,1 2 3,27 24 00 5A 74 00 61 7A,ok");
+    EXPECT_EQ(l[20], "20,Péntek,12:00,Péntek,12:00,30,Hetente,2,1,1E F0 1E F0 12 1E 25 71,ok");
+    // Every row has the header's eleven fields, and a whole file's every row is ok.
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        EXPECT_EQ(std::count(l[i].begin(), l[i].end(), ','), 10) << l[i];
+        if (i > 0) {
+            EXPECT_TRUE(l[i].ends_with(",ok")) << l[i];
+        }
+    }
 }
 
 TEST_F(CliList, OutOfRangeBytesShowPlaceholdersNeverGarbage)
@@ -129,7 +135,7 @@ TEST_F(CliList, OutOfRangeBytesShowPlaceholdersNeverGarbage)
     }
 }
 
-TEST_F(CliList, DamagedOrShortFileListsWhatItCanAndNamesTheRest)
+TEST_F(CliList, DamagedOrShortFileShowsEverySlotInItsPlaceAndNamesTheRest)
 {
     std::string damaged = programFile({{3, slot3}, {7, slot7}});
     damaged[10 + 6 * 18 + 17] ^= 0x01;   // slot 7's checksum
@@ -139,31 +145,58 @@ TEST_F(CliList, DamagedOrShortFileListsWhatItCanAndNamesTheRest)
     struct {
         const char *name;
         std::string bytes;
-        size_t lines;
+        std::vector<int> bad, missing;
         std::vector<std::string> says;
-        int absent;
     } cases[] = {
-        {"damaged.dat", damaged, 49, {"damaged.dat: hibás ellenőrző összegű programok: 7"}, 7},
-        {"short.dat", shortFile, 20, {"short.dat: a fájl rövid, hiányzó programok: 21-50"}, 21},
-        {"both.dat", bothFaults, 19,
-         {"both.dat: a fájl rövid, hiányzó programok: 21-50", "both.dat: hibás ellenőrző összegű programok: 3"}, 3},
-        {"header.dat", std::string(10, 'x'), 0, {"header.dat: a fájl rövid, hiányzó programok: 1-50"}, 1},
+        {"damaged.dat", damaged, {7}, {}, {"damaged.dat: hibás ellenőrző összegű programok: 7"}},
+        {"short.dat", shortFile, {}, {21, 35, 50}, {"short.dat: a fájl rövid, hiányzó programok: 21-50"}},
+        {"both.dat", bothFaults, {3}, {21, 50},
+         {"both.dat: a fájl rövid, hiányzó programok: 21-50", "both.dat: hibás ellenőrző összegű programok: 3"}},
+        {"header.dat", std::string(10, 'x'), {}, {1, 50}, {"header.dat: a fájl rövid, hiányzó programok: 1-50"}},
     };
     for (auto &c : cases) {
         writeFile(dir / c.name, c.bytes);
         for (bool csv : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (csv ? " --csv" : ""));
             Outcome r = csv ? ora({"list", "--csv", c.name}) : ora({"list", c.name});
-            EXPECT_EQ(r.status, 1) << c.name;
+            EXPECT_EQ(r.status, 1);
             auto l = lines(r.out);
-            EXPECT_EQ(l.size(), c.lines + (csv ? 1 : 0)) << c.name << r.out;
+            ASSERT_EQ(l.size(), 50u + (csv ? 1 : 0)) << r.out;
             for (auto &s : c.says)
-                EXPECT_NE(r.err.find("ora: " + s + "\n"), std::string::npos) << c.name << r.err;
-            // The slot the file could not give is not shown as empty.
-            const std::string absent = csv ? std::to_string(c.absent) + "," : emptyLine(c.absent);
-            for (auto &x : l)
-                EXPECT_NE(x.rfind(absent, 0), 0u) << c.name << ": " << x;
+                EXPECT_NE(r.err.find("ora: " + s + "\n"), std::string::npos) << r.err;
+            // The slot the file could not give is in its place, marked, not shown as empty.
+            auto row = [&](int n) { return l[std::size_t(n - (csv ? 0 : 1))]; };
+            for (int n : c.bad) {
+                char want[64];
+                std::snprintf(want, sizeof want, "%2d. Sérült (hibás ellenőrző összeg)", n);
+                EXPECT_EQ(row(n), csv ? std::to_string(n) + ",,,,,,,,,,damaged" : std::string(want));
+            }
+            for (int n : c.missing) {
+                char want[64];
+                std::snprintf(want, sizeof want, "%2d. Sérült (hiányzik: a fájl rövid)", n);
+                EXPECT_EQ(row(n), csv ? std::to_string(n) + ",,,,,,,,,,missing" : std::string(want));
+            }
         }
     }
+}
+
+TEST_F(CliList, CsvOfAWholeFileImportsBackByteForByte)
+{
+    // A file as the editor and a read-back leave it: programs, an empty
+    // slot with the bytes an edit left, one read back with count 0.
+    Record edited = emptySlot(5);
+    edited[10] = 0x2D; edited[12] = 0x2D; edited[14] = 0x01; edited[17] = 0x5B;
+    Record readBack = emptySlot(9);
+    readBack[8] = 0;
+    const std::string f = programFile({{3, slot3}, {5, edited}, {7, slot7}, {9, readBack}, {12, slot12}, {20, slot20}});
+    writeFile(dir / "f.dat", f);
+    Outcome r = ora({"list", "--csv", "f.dat"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const CsvImport back = csvImport(r.out);
+    ASSERT_TRUE(back.ok()) << back.errors.front().line << ": " << back.errors.front().reason;
+    unsigned char image[programFileSize];
+    programFileImage(image, back.records);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(image), sizeof image), f);
 }
 
 TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
@@ -186,26 +219,69 @@ TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
     }
 }
 
-TEST_F(CliList, OutputThatCannotBeWrittenIsAFailure)
+TEST_F(CliList, OutputThatCannotBeWrittenIsTroubleForEveryCommand)
 {
     writeFile(dir / "ora.dat", programFile({{3, slot3}}));
-    Options o = inDir(dir.path);
-    o.stdoutFile = "/dev/full";
-    Outcome r = runOra({"list"}, o);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "ora: írási hiba a kimeneten: No space left on device\n");
+    writeFile(dir / "b.dat", programFile({{7, slot7}}));
+    // Whatever the command's own verdict (0, diff's 1, a usage error's 2),
+    // an answer that did not arrive is 2.
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"}, {"list", "--csv"}, {"diff", "ora.dat", "b.dat"}, {"--help"}, {"--version"}, {"list", "--help"}};
+    for (auto &args : commands) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        Options o = inDir(dir.path);
+        o.stdoutFile = "/dev/full";
+        Outcome r = runOra(args, o);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "ora: írási hiba a kimeneten: No space left on device\n");
+    }
+    // Standard error that takes nothing: no message can tell, the status does.
+    const std::vector<std::vector<std::string>> talkers = {
+        {"list", "missing.dat"}, {"frob"}, {"diff", "ora.dat", "b.dat"}};
+    for (auto &args : talkers) {
+        SCOPED_TRACE(args[0]);
+        Options o = inDir(dir.path);
+        o.stderrFile = "/dev/full";
+        EXPECT_EQ(runOra(args, o).status, args[0] == "diff" ? 1 : 2);
+    }
 }
 
 TEST_F(CliDiff, SameProgramsExitZeroWithoutOutput)
 {
     writeFile(dir / "a.dat", programFile({{3, slot3}}));
-    std::string b = programFile({{3, slot3}});
-    b[1] = 0x11;   // the header is not part of the programs
-    writeFile(dir / "b.dat", b);
+    writeFile(dir / "b.dat", programFile({{3, slot3}}));
     Outcome r = ora({"diff", "a.dat", "b.dat"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliDiff, WhatIsNotAProgramFileIsTroubleNotADifference)
+{
+    const std::string good = programFile({{3, slot3}});
+    std::string header = good;
+    header[1] = 0x11;
+    struct {
+        const char *name;
+        std::string bytes;
+        const char *says;
+    } cases[] = {
+        {"short.dat", good.substr(0, 10 + 18 * 20), "short.dat: nem programfájl: 370 bájtos, a programfájl 910 bájtos"},
+        {"long.dat", good + "x", "long.dat: nem programfájl: 911 bájtos"},
+        {"empty.dat", "", "empty.dat: nem programfájl: 0 bájtos"},
+        {"header.dat", header, "header.dat: nem programfájl: a fejléce nem F0 00 00 00 00 00 00 00 00 55"},
+    };
+    writeFile(dir / "good.dat", good);
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / c.name, c.bytes);
+        for (auto args : {std::vector<std::string>{"diff", "good.dat", c.name}, {"diff", c.name, "good.dat"}}) {
+            Outcome r = ora(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind(std::string("ora: ") + c.says, 0), 0u) << r.err;
+        }
+    }
 }
 
 TEST_F(CliDiff, DifferingSlotsSideBySide)
@@ -251,18 +327,36 @@ TEST_F(CliDiff, BytesNeitherTheLineNorTheControllerSeesAreNoDifference)
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(CliDiff, DamagedSlotIsTroubleButTheRestIsCompared)
+TEST_F(CliDiff, DamagedSlotIsADifferenceNamedOnStandardError)
 {
     std::string a = programFile({{3, slot3}, {7, slot7}});
     a[10 + 6 * 18 + 17] ^= 0x01;
     writeFile(dir / "a.dat", a);
     writeFile(dir / "b.dat", programFile({{7, slot12}}));
-    Outcome r = ora({"diff", "a.dat", "b.dat"});
-    EXPECT_EQ(r.status, 2);
-    auto l = lines(r.out);
-    ASSERT_EQ(l.size(), 1u) << r.out;
-    EXPECT_EQ(l[0].substr(0, l[0].find(" |")), line3);
-    EXPECT_NE(r.err.find("ora: a.dat: hibás ellenőrző összegű programok: 7"), std::string::npos) << r.err;
+    // (slot 12's record in slot 7 shows its own number.) Damaged in both at
+    // the same slot, with the same bytes: still nothing known to be the same.
+    writeFile(dir / "a2.dat", a);
+    struct {
+        const char *other;
+        std::vector<std::string> out;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"b.dat",
+         {std::string(line3) + " |  3. Üres",
+          " 7. Sérült (hibás ellenőrző összeg)" + std::string(76 - 35, ' ') + " | " + line12},
+         {"ora: a.dat: hibás ellenőrző összegű programok: 7\n"}},
+        {"a2.dat",
+         {" 7. Sérült (hibás ellenőrző összeg)" + std::string(76 - 35, ' ') + " |  7. Sérült (hibás ellenőrző összeg)"},
+         {"ora: a.dat: hibás ellenőrző összegű programok: 7\n", "ora: a2.dat: hibás ellenőrző összegű programok: 7\n"}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.other);
+        Outcome r = ora({"diff", "a.dat", c.other});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(lines(r.out), c.out);
+        for (auto &e : c.err)
+            EXPECT_NE(r.err.find(e), std::string::npos) << r.err;
+    }
 }
 
 } // namespace

@@ -61,6 +61,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> env; // set for the child
     std::string input;                                    // written to its standard input
     std::string stdoutFile;                               // standard output there, not to Outcome::out
+    std::string stderrFile;                               // standard error there, not to Outcome::err
     int timeoutMs = 60000;
     long fileSizeLimit = -1;                              // bytes a file may grow to (soft limit), -1: as ours
 };
@@ -144,6 +145,13 @@ inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
             close(fd);
         }
         dup2(errP[1], 2);
+        if (!o.stderrFile.empty()) {
+            int fd = open(o.stderrFile.c_str(), O_WRONLY);
+            if (fd < 0)
+                _exit(125);
+            dup2(fd, 2);
+            close(fd);
+        }
         for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
             close(fd);
         child();

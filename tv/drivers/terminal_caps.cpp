@@ -40,15 +40,15 @@ bool TTerminalCaps::load(const char *term, int fd, std::string &error)
     int err = 0;
     if (setupterm(term, fd, &err) != OK) {
         if (err == 0)
-            error = std::string("unknown terminal type \"") + term + "\" (no terminfo entry); set TERM to your terminal's type";
+            error = std::string("ismeretlen termináltípus: \"") + term + "\" (nincs terminfo leírása); a TERM változó adja meg a terminál típusát";
         else if (err == -1)
-            error = "no terminfo database found";
+            error = "nem található terminfo adatbázis";
         else
-            error = std::string("terminal type \"") + term + "\" cannot be used";
+            error = std::string("a termináltípus nem használható: \"") + term + "\"";
         return false;
     }
     if (tigetflag("hc") > 0 || tigetflag("gn") > 0) {
-        error = std::string("terminal type \"") + term + "\" is not a screen terminal";
+        error = std::string("a termináltípus nem képernyős terminál: \"") + term + "\"";
         return false;
     }
     colors = tigetnum("colors");
@@ -76,7 +76,7 @@ bool TTerminalCaps::load(const char *term, int fd, std::string &error)
     setaf_ = cap("setaf");
     setab_ = cap("setab");
     if (cup_.empty()) {
-        error = std::string("terminal type \"") + term + "\" cannot move the cursor";
+        error = std::string("a termináltípus nem tudja mozgatni a kurzort: \"") + term + "\"";
         return false;
     }
     return true;

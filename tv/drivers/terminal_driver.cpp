@@ -381,19 +381,19 @@ TTerminalDriver::TTerminalDriver()
         fail("a second terminal driver was requested");
     int in = STDIN_FILENO, out = STDOUT_FILENO;
     if (!isatty(in) || !isatty(out))
-        fail("standard input and output must be a terminal");
+        fail("a szabványos bemenet és kimenet nem terminál: a teljes képernyős programhoz terminál kell");
     const char *term = std::getenv("TERM");
     if (!term || !*term)
-        fail("the TERM environment variable is not set, so the terminal type is unknown");
+        fail("a TERM környezeti változó nincs beállítva, így a terminál típusa ismeretlen");
     std::string error;
     if (!caps_.load(term, out, error))
         fail(error);
     termios orig;
     if (tcgetattr(in, &orig) != 0)
-        fail(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+        fail(std::string("a terminál beállításai nem olvashatók: ") + std::strerror(errno));
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
-        fail(std::string("cannot create a pipe: ") + std::strerror(errno));
+        fail(std::string("nem hozható létre csővezeték: ") + std::strerror(errno));
 
     chooseColors(term);
     buildTables(term);

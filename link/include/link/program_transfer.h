@@ -25,6 +25,9 @@ public:
     // when reading.
     virtual void slot(int number) = 0;
     virtual void slotState(SlotState a) = 0;
+    // Read: the slot's reply was sound but its program implausible, so the
+    // slot is taken as an empty one (told before its `taken`).
+    virtual void slotEmptied() {}
 };
 
 enum class TransferEnd {

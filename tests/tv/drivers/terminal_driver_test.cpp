@@ -572,6 +572,6 @@ TEST_P(TerminalRefused, MessageOnStderrExitOneTerminalUntouched)
 INSTANTIATE_TEST_SUITE_P(Terms, TerminalRefused,
                          ::testing::Values(BadTerm{nullptr, "TERM"}, BadTerm{"", "TERM"},
                                            BadTerm{"no-such-terminal", "no-such-terminal"},
-                                           BadTerm{"dumb", "cannot move the cursor"}));
+                                           BadTerm{"dumb", "nem tudja mozgatni a kurzort"}));
 
 } // namespace
