@@ -12,6 +12,7 @@
 #include "os/clock.h"
 #include "platform/console.h"
 #include "text_out.h"
+#include "transfer_progress.h"
 #include "week_words.h"
 
 namespace {
@@ -122,4 +123,13 @@ std::string interruptedAt(const char *what, int slot, const std::string &leaves)
     if (slot <= 0)
         return std::string(what) + " megszakítva a kapcsolat felvétele közben: " + leaves;
     return std::string(what) + " megszakítva " + numberWithArticle(slot) + " programnál (50-ből): " + leaves;
+}
+
+std::function<std::string()> writingVerdict(TransferProgress &progress, const char *what,
+                                            const char *untouched, const char *mixed)
+{
+    return [&progress, what, untouched, mixed] {
+        progress.end();
+        return interruptedAt(what, progress.last(), progress.last() == 0 ? untouched : mixed);
+    };
 }

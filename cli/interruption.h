@@ -30,4 +30,13 @@ public:
 // slot 0: while the connection was being made.
 std::string interruptedAt(const char *what, int slot, const std::string &leaves);
 
+class TransferProgress;
+
+// The verdict of an exchange that writes into the controller, for
+// InterruptWatch: the progress line closed, then how far it got, and that
+// what it writes into is untouched (before the first slot) or now holds old
+// and new programs mixed.
+std::function<std::string()> writingVerdict(TransferProgress &progress, const char *what,
+                                            const char *untouched, const char *mixed);
+
 #endif

@@ -20,12 +20,8 @@ int seepromCommand(const Arguments &a)
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program beírás SEEPROM-ba", 0);
-    InterruptWatch watch([&h] {
-        h.end();
-        return h.last() == 0 ? interruptedAt("a SEEPROM-írás", 0, "a SEEPROM nem változott")
-                             : interruptedAt("a SEEPROM-írás", h.last(),
-                                             "a SEEPROM-ban most régi és új programok vannak vegyesen");
-    });
+    InterruptWatch watch(writingVerdict(h, "a SEEPROM-írás", "a SEEPROM nem változott",
+                                        "a SEEPROM-ban most régi és új programok vannak vegyesen"));
     if (!connectController(v))
         return exitUsage;
     const TransferEnd e = writeSeeprom(buffer, h);

@@ -90,12 +90,8 @@ int sendCommand(const Arguments &a)
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program átküldés", 0);
-    InterruptWatch watch([&h] {
-        h.end();
-        return h.last() == 0 ? interruptedAt("az átküldés", 0, "a vezérlő programjai nem változtak")
-                             : interruptedAt("az átküldés", h.last(),
-                                             "a vezérlőben most régi és új programok vannak vegyesen");
-    });
+    InterruptWatch watch(writingVerdict(h, "az átküldés", "a vezérlő programjai nem változtak",
+                                        "a vezérlőben most régi és új programok vannak vegyesen"));
     if (!connectController(v))
         return exitUsage;
     const TransferEnd e = sendPrograms(&f.records[0][0], buffer, h);

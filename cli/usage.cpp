@@ -51,20 +51,13 @@ void printHelp()
         "COM1..COM4 a /dev/ttyS0../dev/ttyS3 eszköz, hacsak az ORA_COM1..ORA_COM4\n"
         "környezeti változó más eszközt nem ad meg.\n"
         "\n"
-        "Kilépési kód: 0 rendben; 1 hibás adat, érvénytelen óra, félbemaradt mentés
-"
-        "(tele a lemez) vagy a vezérlő hibát jelzett; 2 hibás parancssor, hiányzó
-"
-        "vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy a kimenet nem írható;
-"
-        "130 (Ctrl-C) vagy 143 (SIGTERM), ha átvitel közben szakították meg.
-"
-        "A diff kódja: 0 egyezik, 1 eltér (sérült program is), 2 baj volt. A check
-"
-        "kódja: 0 nincs észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak
-"
-        "a képből, az import, ha hibás sor van (ekkor nem ír semmit).
-",
+        "Kilépési kód: 0 rendben; 1 hibás adat, érvénytelen óra, félbemaradt mentés\n"
+        "(tele a lemez) vagy a vezérlő hibát jelzett; 2 hibás parancssor, hiányzó\n"
+        "vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy a kimenet nem írható;\n"
+        "130 (Ctrl-C) vagy 143 (SIGTERM), ha átvitel közben szakították meg.\n"
+        "A diff kódja: 0 egyezik, 1 eltér (sérült program is), 2 baj volt. A check\n"
+        "kódja: 0 nincs észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak\n"
+        "a képből, az import, ha hibás sor van (ekkor nem ír semmit).\n",
         stdout);
 }
 

@@ -61,15 +61,22 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
-# After every unit test is registered: a file named in ORA_TESTS_BY_CASE
-# that no test has is a slip.
-function(ora_unit_test_check)
+# ora_test_file_names(OUT): the names of every test file in tests/, NAME of
+# tests/FOLDER/NAME.cpp.
+function(ora_test_file_names out)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*_test.cpp)
   set(files "")
   foreach(src ${all})
     get_filename_component(file ${src} NAME_WE)
     list(APPEND files ${file})
   endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# After every unit test is registered: a file named in ORA_TESTS_BY_CASE
+# that no test has is a slip.
+function(ora_unit_test_check)
+  ora_test_file_names(files)
   foreach(file ${ORA_TESTS_BY_CASE})
     if(NOT file IN_LIST files)
       message(FATAL_ERROR "ORA_TESTS_BY_CASE names ${file}, which is no test file")

@@ -559,7 +559,7 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
         SCOPED_TRACE(c.args[0]);
         std::filesystem::remove(sim.logPath());
         ASSERT_EQ(sim.start({"--speed", "600", "--format", "8N1"}), "");
-        clirun::Options o = clirun::inDir(dir.path());
+        clirun::Options o = clirun::inDir(dir.path);
         o.env = {{"ORA_COM2", sim.pty()}};
         Outcome r = runAndSignalWhen(c.args, o, c.when, c.sig);
         EXPECT_FALSE(r.timedOut);
@@ -586,7 +586,7 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
             EXPECT_EQ(ora({"clock"}).status, 0);
         }
     }
-    for (auto &e : std::filesystem::directory_iterator(dir.path()))
+    for (auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find(".save-"), std::string::npos) << e.path();
 }
 
