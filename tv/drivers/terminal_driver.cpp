@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -39,6 +40,7 @@ struct Shared {
     volatile sig_atomic_t winch = 0;
     volatile sig_atomic_t cont = 0;
     volatile sig_atomic_t quitSignal = 0;   // a quit signal taken, not yet acted on
+    long long quitAtNs = 0;                  // when, on the monotonic clock (the handler's own)
     int in = -1, out = -1;
     int pipeR = -1, pipeW = -1;
     termios orig{}, raw{};
@@ -216,14 +218,25 @@ void onTstp(int)
 // A quit is only noted here and the program's wait woken: the ending runs
 // outside the handler (endOnQuit), where the ending hook may save files.
 // Every wait of the program is short and goes through readEventOrFd, so it
-// comes soon. A second quit signal, should the first not be acted on, ends
-// the program at once.
+// comes soon. Should it not, someone who insists (another quit signal a
+// while after the first) ends the program at once; the bursts a hang-up or
+// a logout brings (SIGHUP twice, SIGTERM and SIGHUP together) do not.
+const long long insistAfterNs = 1000000000LL;
+
 void onQuit(int sig)
 {
+    int e = errno;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const long long now = ts.tv_sec * 1000000000LL + ts.tv_nsec;
     if (!g.quitSignal) {
-        int e = errno;
         g.quitSignal = sig;
+        g.quitAtNs = now;
         wake('q');
+        errno = e;
+        return;
+    }
+    if (sig == SIGHUP || now - g.quitAtNs < insistAfterNs) {
         errno = e;
         return;
     }
