@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Edits nobody saved outlive the program: F10, SIGTERM, SIGHUP and a lost
-# terminal leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
+# Edits nobody saved outlive the program: F10, SIGTERM, SIGHUP, Ctrl-C at the
+# small-terminal notice and a lost terminal leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
 # list` reads, the shell gets one line naming it and its terminal back as it
 # was, ora.dat stays as it was. Right after a save or a load nothing is left;
 # without a place for the file the line says so.
@@ -33,6 +33,7 @@ wait_said() {
 
 recovery_files() { find "$STATE" -maxdepth 1 -name 'ora-*.dat' 2>/dev/null | sort; }
 count_files() { recovery_files | wc -l; }
+at_least() { [ "$(count_files)" -ge "$1" ]; }
 
 # edit_slot4: slot 4 to Tuesday 06:05-19:40, daily, twice, output 2.
 edit_slot4() {
@@ -47,7 +48,7 @@ edit_slot4() {
 # prints its path.
 kept_file() {
     local file
-    wait_until 10 test "$(count_files)" -ge "$1" || fail "no recovery file"
+    wait_until 10 at_least "$1" || fail "no recovery file"
     file=$(recovery_files | tail -1)
     wait_said "ora: A ki nem mentett programok ide kerültek: $file" >&2
     echo "$file"
@@ -73,6 +74,7 @@ file=$(kept_file 1)
     fail "name of $file"
 [ "$(stat -c %a "$STATE")" = 700 ] || fail "mode of $STATE: $(stat -c %a "$STATE")"
 back_at_prompt 0
+next_server
 check_kept "$file"
 cmp -s "$WORKDIR/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed"
 "$ORA_BUILD_DIR/ora" diff "$WORKDIR/ora.dat" "$file" >/dev/null && fail "ora diff finds no difference"
@@ -86,6 +88,7 @@ wait_for "$SLOT3_LINE"
 wait_gone "$LINE4"
 close_list
 quit_ora
+next_server
 [ "$(count_files)" = 1 ] || fail "a recovery file after a load: $(recovery_files)"
 
 start_ora "$ORA_BUILD_DIR/ora"
@@ -95,6 +98,7 @@ keys M-k                            # "Kimentés"
 wait_until 10 bash -c "! cmp -s '$WORKDIR/ora.dat' '$WORKDIR/ora.orig'" || fail "ora.dat not saved"
 close_list
 quit_ora
+next_server
 [ "$(count_files)" = 1 ] || fail "a recovery file after a save: $(recovery_files)"
 screen | grep -qF "ide kerültek" && fail "a line after a save"
 cp "$WORKDIR/ora.orig" "$WORKDIR/ora.dat"
@@ -109,9 +113,22 @@ for sig in TERM HUP; do
     n=$((n + 1))
     file=$(kept_file $n)
     back_at_prompt $((128 + $(kill -l "$sig")))
+    next_server
     check_kept "$file"
 done
 cmp -s "$WORKDIR/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed"
+
+# --- Ctrl-C behind the small-terminal notice ----------------------------------------
+start_ora "$ORA_BUILD_DIR/ora"
+edit_slot4
+tmux -L "$SOCK" resize-window -t e2e -x 60 -y 20
+wait_for "Legalább 80x25"
+keys C-c
+n=$((n + 1))
+file=$(kept_file $n)
+back_at_prompt 130
+next_server
+check_kept "$file"
 
 # --- the terminal gone ------------------------------------------------------------
 start_in_tmux "$ORA_BUILD_DIR/ora"
@@ -124,7 +141,7 @@ edit_slot4
 tmux -L "$SOCK" kill-server
 SOCK="$SOCK-next"
 n=$((n + 1))
-wait_until 10 test "$(count_files)" -ge $n || fail "no recovery file after the terminal went"
+wait_until 10 at_least $n || fail "no recovery file after the terminal went"
 check_kept "$(recovery_files | tail -1)"
 
 # --- nowhere to put it: the line says so, the ending is the same ----------------
@@ -140,6 +157,7 @@ keys F10
 wait_gone "F10 Kilépés"
 wait_said "ora: A ki nem mentett programok elvesztek: nincs hová tenni őket (se HOME, se abszolút XDG_STATE_HOME)."
 back_at_prompt 0
+next_server
 [ "$(count_files)" = $n ] || fail "a recovery file without a place for it"
 [ -e "$WORKDIR/relative" ] && fail "a relative XDG_STATE_HOME was used"
 
@@ -152,4 +170,5 @@ pid=$(ora_pid)
 kill -TERM "$pid"
 wait_said "ora: A ki nem mentett programok elvesztek, nem írhatók ide: $WORKDIR/blocked/ora: Not a directory"
 back_at_prompt 143
+next_server
 echo "recovery e2e: ok"
