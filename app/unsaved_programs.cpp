@@ -12,17 +12,23 @@
 #include "drivers/display_driver.h"
 #include "platform/cp852_literal.h"
 
+namespace {
+
+bool kept = false;
+
+} // namespace
+
 void keepUnsavedProgramsAtEnd()
 {
+    kept = false;
     setEndingHook(keepUnsavedPrograms);
 }
 
 void keepUnsavedPrograms()
 {
-    static bool done = false;
-    if (done)
+    if (kept)
         return;
-    done = true;
+    kept = true;
     // The hook is not wanted any more once this has run.
     setEndingHook(nullptr);
     if (!programsUnsaved(SerData))
