@@ -59,7 +59,8 @@ public:
 // signal that ends the program: on SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
 // when the terminal goes away, the program ends at its next wait for input
 // (outside the signal handler: the ending hook runs there) with 128 + the
-// signal number, or at once on a second such signal; after a crash signal, a
+// signal number, or at once on another of them a second or more after the
+// first (a hang-up never hurries it); after a crash signal, a
 // stack overflow included, the signal takes its course; any other (SIGUSR1,
 // SIGALRM, SIGPIPE, SIGXFSZ, the real-time signals...) then ends it by its
 // default action. A quit or other signal ignored when the driver starts
