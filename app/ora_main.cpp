@@ -1,5 +1,6 @@
 #include "app/ora_main.h"
 #include "app/my_app.h"
+#include "app/unsaved_programs.h"
 #include "platform/keyboard.h"
 #include "platform/ui/event_queue_console.h"
 
@@ -19,7 +20,11 @@ int oraMain()
     // A key typed before the program started is not meant for it.
     if (dos::kbhit())
         dos::getch();
-    TMyApp app;
-    app.run();
+    keepUnsavedProgramsAtEnd();
+    {
+        TMyApp app;
+        app.run();
+    }   // the terminal is given back here
+    keepUnsavedPrograms();
     return 0;
 }

@@ -12,7 +12,8 @@ set(ORA_TESTS_BY_CASE
 
 # ora_add_unit_test(NAME): the tests of the executable target NAME.
 function(ora_add_unit_test name)
-  set(environment "ORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORA_BUILD_DIR=${CMAKE_BINARY_DIR};${ORA_TEST_PORTS}")
+  # A test that ends the program with unsaved programs keeps them in the tree, not the user's home.
+  set(environment "ORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};ORA_BUILD_DIR=${CMAKE_BINARY_DIR};${ORA_TEST_PORTS};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
   set(timeout 300)
   get_target_property(sources ${name} SOURCES)
   set(by_case "")

@@ -476,10 +476,11 @@ void TProgram::getEventTooSmall(TEvent &event)
         quitAtOnce(0);
 }
 
-// Nothing is saved at a quit anyway; what the views hold is let go with the
-// process, and the terminal is given back first.
+// What the views hold is let go with the process; the terminal is given
+// back first, then the ending hook keeps what must outlive it.
 void TProgram::quitAtOnce(int status)
 {
     TScreen::suspend();
+    runEndingHook();
     std::exit(status);
 }

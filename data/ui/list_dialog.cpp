@@ -14,6 +14,7 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
+#include "data/recovery_file.h"
 #include "data/ui/list_key_box.h"
 #include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"
@@ -101,6 +102,9 @@ void TListDialog::saveToFile()
     for (int i = 0; i < programCount; ++i)
         std::memcpy(table[i], static_cast<TData *>(collection->at(i))->data, recordLength);
     switch (saveProgramFile(programFileName, table)) {
+    case saveOk:
+        rememberSavedPrograms(table);
+        break;
     case saveNotOpened:
         messageBox(errortext[2], mfError | mfOKButton);
         break;
@@ -125,6 +129,7 @@ void TListDialog::loadFromFile()
             continue;
         std::memcpy(static_cast<TData *>(collection->at(j))->data, table[j], recordLength);
         std::memcpy(SerData[j], table[j], recordLength);
+        rememberSavedSlot(j, table[j]);
     }
     if (damaged)
         messageBox(dataFileReadError, mfError | mfOKButton);

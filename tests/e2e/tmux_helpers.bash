@@ -5,6 +5,8 @@ set -euo pipefail
 SOCK="ora-e2e-$$-$RANDOM"
 WORKDIR=$(mktemp -d)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# Recovery files of unsaved edits go to the script's own folder, never the user's.
+export XDG_STATE_HOME=$WORKDIR/state
 
 cleanup() {
     tmux -L "$SOCK" kill-server 2>/dev/null || true

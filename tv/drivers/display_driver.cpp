@@ -2,6 +2,25 @@
 
 #include "os/clock.h"
 
+namespace {
+
+void (*endingHook)() = nullptr;
+
+} // namespace
+
+void setEndingHook(void (*hook)())
+{
+    endingHook = hook;
+}
+
+void runEndingHook()
+{
+    if (void (*hook)() = endingHook) {
+        endingHook = nullptr;
+        hook();
+    }
+}
+
 bool TDisplayDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdReady)
 {
     fdReady = false;

@@ -1,6 +1,7 @@
 #include "terminal_charset.h"
 
 #include "codepage/codepage.h"
+#include "drivers/display_driver.h"
 
 #include <errno.h>
 #include <iconv.h>
@@ -209,4 +210,20 @@ TTerminalCharset::TTerminalCharset(const std::string &codeset, const std::string
         }
     }
     singleByteInput_ = any;
+}
+
+std::string terminalText(std::string_view cp852)
+{
+    const TTerminalCharset charset(TTerminalCharset::localeCodeset());
+    std::string out;
+    for (char c : cp852) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20) {   // a line break is a line break here, not a screen picture
+            out.push_back(c);
+            continue;
+        }
+        const TTerminalGlyph &g = charset.glyph(b);
+        out.append(g.bytes, g.len);
+    }
+    return out;
 }

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -38,6 +39,8 @@ struct Shared {
     volatile sig_atomic_t active = 0;   // the terminal is in the program's modes
     volatile sig_atomic_t winch = 0;
     volatile sig_atomic_t cont = 0;
+    volatile sig_atomic_t quitSignal = 0;   // a quit signal taken, not yet acted on
+    long long quitAtNs = 0;                  // when, on the monotonic clock (the handler's own)
     int in = -1, out = -1;
     int pipeR = -1, pipeW = -1;
     termios orig{}, raw{};
@@ -51,7 +54,8 @@ Shared g;
 bool driverExists = false;
 
 // Every signal that would end the program finds the terminal restored first.
-// These end it with 128 + the signal number,
+// These end it with 128 + the signal number, by way of the program's next
+// wait for input (see onQuit),
 const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // these, raised by a fault, go on to what they did before us (a sanitizer's
 // handler, or the default: a core),
@@ -211,9 +215,41 @@ void onTstp(int)
     errno = e;
 }
 
+// A quit is only noted here and the program's wait woken: the ending runs
+// outside the handler (endOnQuit), where the ending hook may save files.
+// Every wait of the program is short and goes through readEventOrFd, so it
+// comes soon. Should it not, someone who insists (another quit signal a
+// while after the first) ends the program at once; the bursts a hang-up or
+// a logout brings (SIGHUP twice, SIGTERM and SIGHUP together) do not.
+const long long insistAfterNs = 1000000000LL;
+
 void onQuit(int sig)
 {
+    int e = errno;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const long long now = ts.tv_sec * 1000000000LL + ts.tv_nsec;
+    if (!g.quitSignal) {
+        g.quitSignal = sig;
+        g.quitAtNs = now;
+        wake('q');
+        errno = e;
+        return;
+    }
+    if (sig == SIGHUP || now - g.quitAtNs < insistAfterNs) {
+        errno = e;
+        return;
+    }
     leaveTerminal();
+    _exit(128 + sig);
+}
+
+// The end for a quit signal or a lost terminal, in the program's own flow.
+[[noreturn]] void endOnQuit(int sig)
+{
+    leaveTerminal();
+    runEndingHook();
+    std::fflush(nullptr);
     _exit(128 + sig);
 }
 
@@ -293,6 +329,11 @@ void removeHandlers()
 void atExitRestore()
 {
     leaveTerminal();
+    // A quit signal that came too late for a wait still names the ending.
+    if (const int sig = g.quitSignal) {
+        std::fflush(nullptr);
+        _exit(128 + sig);
+    }
 }
 
 long long nowMs()
@@ -597,9 +638,7 @@ bool TTerminalDriver::takeSignals(TEvent &ev)
 void TTerminalDriver::hangUp()
 {
     // The terminal went away: end as a hangup would.
-    leaveTerminal();
-    raise(SIGHUP);
-    std::exit(128 + SIGHUP);
+    endOnQuit(SIGHUP);
 }
 
 void TTerminalDriver::readInput()
@@ -627,6 +666,8 @@ bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdR
     fdReady = false;
     const long long deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
     for (;;) {
+        if (g.quitSignal)
+            endOnQuit(g.quitSignal);
         if (takeSignals(ev) || decoder_.get(ev))
             return true;
         long long now = nowMs();

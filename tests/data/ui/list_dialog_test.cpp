@@ -5,6 +5,7 @@
 #include "app/ora_main.h"
 #include "data/formcmds.h"
 #include "data/program_file.h"
+#include "data/recovery_file.h"
 #include "file_contents.h"
 #include "temp_folder.h"
 
@@ -193,6 +194,7 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     unsigned char want[programFileSize];
     programFileImage(want, SerData);
     EXPECT_EQ(saved, std::string(reinterpret_cast<char *>(want), sizeof want));
+    EXPECT_FALSE(programsUnsaved(SerData));
 
     // A damaged seventh record: one box, slot 7 keeps what it had, the rest load.
     std::string f = saved;
@@ -214,11 +216,19 @@ TEST_F(ListTest, SaveWritesTheListAndLoadBringsItBack)
     EXPECT_EQ(Record(std::to_array(SerData[19])), example20());
     EXPECT_EQ(Record(std::to_array(SerData[6])), example7());
     EXPECT_EQ(lineOf(7), " 7. Mindig  6.00-tól    - 22.15-ig          , naponta     ,1.[-] 2.[*] 3.[-]");
+    // Slot 7 is in no file: still unsaved. With it loaded whole, nothing is.
+    EXPECT_TRUE(programsUnsaved(SerData));
+    writeFile("ora.dat", saved);
+    drv->key(kbAltB);
+    drv->key(kbEsc);
+    run();
+    EXPECT_FALSE(programsUnsaved(SerData));
 }
 
 TEST_F(ListTest, AFileThatCannotBeOpenedGivesTheOpenBoxBothWays)
 {
     fs::create_directory("ora.dat");
+    rememberSavedPrograms(SerData);
     setSerData({example3()});
     int boxes = 0;
     for (ushort key : {kbAltK, kbAltB}) {
@@ -230,6 +240,7 @@ TEST_F(ListTest, AFileThatCannotBeOpenedGivesTheOpenBoxBothWays)
     run();
     EXPECT_EQ(boxes, 2);
     EXPECT_EQ(Record(std::to_array(SerData[2])), example3());
+    EXPECT_TRUE(programsUnsaved(SerData));
     EXPECT_TRUE(fs::is_directory("ora.dat"));
 }
 
@@ -266,6 +277,7 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
     EXPECT_TRUE(box);
     ASSERT_EQ(kept.size(), 910u);
     EXPECT_EQ(kept[10 + 2 * 18 + 1], 8);   // slot 3 still empty in the file
+    EXPECT_TRUE(programsUnsaved(SerData));
     EXPECT_EQ(lineOf(3), " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]");
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/derive.h"
+#include "data/recovery_file.h"
 #include "platform/keyboard.h"
 
 using namespace rec;
@@ -289,9 +290,11 @@ TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
     });
     startSim({"--bad-start", "4"});
     putSlot(timedSlot20());
+    rememberSavedPrograms(SerData);   // as if just saved
     init_read = 0;
     const size_t progress = watchWindow("Program olvasás.");
     run(cmDatatolt);
+    EXPECT_TRUE(programsUnsaved(SerData)) << "what the controller gave is in no file";
 
     const Record want3 = {0x03, 0x01, 0x08, 0x1E, 0x01, 0x11, 0x2D, 0x01, 0x03,
                           0x05, 0x07, 0x9E, 0x09, 0xC9, 0x53, 0x00, 0x11, 0xDB};

@@ -411,6 +411,54 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsItWasThenEndAsTheSignalSays)
 INSTANTIATE_TEST_SUITE_P(Ending, TerminalSignals, ::testing::ValuesIn(signalCases),
                          [](const ::testing::TestParamInfo<SignalCase> &i) { return std::string(i.param.name); });
 
+int hookReport = -1;
+
+// The ending hook: says whether the terminal is back in its line modes, and
+// that a burst of hang-up and quit signals meanwhile did not cut it short.
+void reportingHook()
+{
+    raise(SIGHUP);
+    raise(SIGTERM);
+    termios t;
+    const bool back = tcgetattr(STDIN_FILENO, &t) == 0 && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+    say(hookReport, back ? "hook after restore;" : "hook in raw mode;");
+}
+
+// A quit signal while the program is busy is acted on at its next wait, not
+// in the handler: the ending hook runs there, once, after the terminal is
+// given back. Insisting with another a while later ends it without waiting.
+TEST(TerminalDriver, AQuitSignalEndsAtTheNextWaitAndRunsTheHookAfterTheRestore)
+{
+    for (bool insist : {false, true}) {
+        Child c = spawn([insist](int rep) {
+            hookReport = rep;
+            setEndingHook(reportingHook);
+            childDriver = createTerminalDriver();
+            std::vector<TScreenCell> cells = blankScreen();
+            childDriver->flush(cells.data(), 80, 25, {1, 1}, csHidden);
+            kill(getpid(), SIGTERM);
+            say(rep, "noted;");
+            if (insist) {
+                timespec pause{1, 200000000};
+                while (nanosleep(&pause, &pause) != 0) {
+                }
+                kill(getpid(), SIGINT);
+                say(rep, "not ended;");
+            }
+            TEvent ev;
+            childDriver->readEvent(ev, 5000);
+            say(rep, "not ended by the wait;");
+        }, "xterm-256color");
+        const int status = finish(c);
+        SCOPED_TRACE(insist ? "insisting" : "one signal");
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + (insist ? SIGINT : SIGTERM));
+        EXPECT_EQ(c.reports, insist ? "noted;" : "noted;hook after restore;");
+        expectRestoredAfter(c.out, 0);
+    }
+    setEndingHook(nullptr);
+}
+
 int ownHandlerReport = -1;
 
 void ownHandler(int)

@@ -8,6 +8,9 @@
 #define Uses_TEvent
 #include <tvision/tv.h>
 
+#include <string>
+#include <string_view>
+
 struct TScreenCell {
     uchar ch;     // code-page-852 byte
     uchar attr;   // PC attribute: background in the high nibble, foreground low
@@ -53,13 +56,27 @@ public:
 // output). Checks TERM before touching the terminal: when it is unset or
 // unusable, or the program does not run on a terminal, it says so on stderr
 // and exits with status 1. The terminal is restored at exit and on every
-// signal that ends the program: on SIGINT, SIGTERM, SIGHUP and SIGQUIT the
-// program then ends with 128 + the signal number; after a crash signal, a
+// signal that ends the program: on SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// when the terminal goes away, the program ends at its next wait for input
+// (outside the signal handler: the ending hook runs there) with 128 + the
+// signal number, or at once on another of them a second or more after the
+// first (a hang-up never hurries it); after a crash signal, a
 // stack overflow included, the signal takes its course; any other (SIGUSR1,
 // SIGALRM, SIGPIPE, SIGXFSZ, the real-time signals...) then ends it by its
 // default action. A quit or other signal ignored when the driver starts
 // stays ignored, and one of the others that the program already handles
 // keeps its handler.
 TDisplayDriver *createTerminalDriver();
+
+// What the program does last when it ends other than by returning from its
+// run: on a quit signal or a lost terminal (above), or by the framework's
+// quit at once. Called once, outside any signal handler, after the terminal
+// is given back and before the process exits.
+void setEndingHook(void (*hook)());
+void runEndingHook();
+
+// A code-page-852 text in the character set the locale names (as the
+// terminal shows it), for lines written after the screen is given back.
+std::string terminalText(std::string_view cp852);
 
 #endif

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Edits nobody saved outlive the program: F10, SIGTERM, SIGHUP, Ctrl-C at the
+# small-terminal notice and a lost terminal leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
+# list` reads, the shell gets one line naming it and its terminal back as it
+# was, ora.dat stays as it was. Right after a save or a load nothing is left;
+# without a place for the file the line says so.
+. "$(dirname "$0")/tmux_helpers.bash"
+
+STATE=$XDG_STATE_HOME/ora
+LINE4=" 4. Kedd  6.05-tol      - Kedd 19.40-ig     , 2 napig     ,1.[-] 2.[*] 3.[-]"
+LIST4=$LINE4
+
+ora_pid() {
+    local shell pid i
+    shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
+    for ((i = 0; i < 100; i++)); do
+        pid=$(pgrep -P "$shell" -x ora || true)
+        if [ -n "$pid" ]; then echo "$pid"; return 0; fi
+        sleep 0.1
+    done
+    fail "no program running under the shell"
+}
+
+# wait_said TEXT: until the shell shows TEXT, lines wrapped at the edge joined.
+wait_said() {
+    local i
+    for ((i = 0; i < 100; i++)); do
+        tmux -L "$SOCK" capture-pane -p -J -t e2e | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the shell never showed: $1"
+}
+
+recovery_files() { find "$STATE" -maxdepth 1 -name 'ora-*.dat' 2>/dev/null | sort; }
+count_files() { recovery_files | wc -l; }
+at_least() { [ "$(count_files)" -ge "$1" ]; }
+
+# edit_slot4: slot 4 to Tuesday 06:05-19:40, daily, twice, output 2.
+edit_slot4() {
+    open_list
+    wait_for " 3. Üres"
+    edit_slot 3 3 " 6:05" "19:40" 1 Enter Enter Space Enter Enter Enter
+    wait_for "$LINE4"
+    close_list
+}
+
+# kept_file N: the Nth recovery file is there and the shell's line names it;
+# prints its path.
+kept_file() {
+    local file
+    wait_until 10 at_least "$1" || fail "no recovery file"
+    file=$(recovery_files | tail -1)
+    wait_said "ora: A ki nem mentett programok ide kerültek: $file" >&2
+    echo "$file"
+}
+
+# check_kept FILE: ora list shows the edit; the file is the owner's alone.
+check_kept() {
+    "$ORA_BUILD_DIR/ora" list "$1" | grep -qxF -- "$LIST4" || fail "ora list of $1: $("$ORA_BUILD_DIR/ora" list "$1")"
+    [ "$(stat -c %a "$1")" = 600 ] || fail "mode of $1: $(stat -c %a "$1")"
+    [ "$(stat -c %s "$1")" = 910 ] || fail "size of $1: $(stat -c %s "$1")"
+}
+
+write_program_file "$WORKDIR/ora.dat"
+cp "$WORKDIR/ora.dat" "$WORKDIR/ora.orig"
+
+# --- F10 with an edit ----------------------------------------------------------
+start_ora "$ORA_BUILD_DIR/ora"
+edit_slot4
+keys F10
+wait_gone "F10 Kilépés"
+file=$(kept_file 1)
+[[ $(basename "$file") =~ ^ora-[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-[0-9]{2}\.dat$ ]] ||
+    fail "name of $file"
+[ "$(stat -c %a "$STATE")" = 700 ] || fail "mode of $STATE: $(stat -c %a "$STATE")"
+back_at_prompt 0
+next_server
+check_kept "$file"
+cmp -s "$WORKDIR/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed"
+"$ORA_BUILD_DIR/ora" diff "$WORKDIR/ora.dat" "$file" >/dev/null && fail "ora diff finds no difference"
+
+# --- right after a load, and right after a save: nothing -------------------------
+start_ora "$ORA_BUILD_DIR/ora"
+edit_slot4
+open_list
+keys M-b                            # "Betöltés": slot 4 as the file has it
+wait_for "$SLOT3_LINE"
+wait_gone "$LINE4"
+close_list
+quit_ora
+next_server
+[ "$(count_files)" = 1 ] || fail "a recovery file after a load: $(recovery_files)"
+
+start_ora "$ORA_BUILD_DIR/ora"
+edit_slot4
+open_list
+keys M-k                            # "Kimentés"
+wait_until 10 bash -c "! cmp -s '$WORKDIR/ora.dat' '$WORKDIR/ora.orig'" || fail "ora.dat not saved"
+close_list
+quit_ora
+next_server
+[ "$(count_files)" = 1 ] || fail "a recovery file after a save: $(recovery_files)"
+screen | grep -qF "ide kerültek" && fail "a line after a save"
+cp "$WORKDIR/ora.orig" "$WORKDIR/ora.dat"
+
+# --- SIGTERM and SIGHUP with an edit ---------------------------------------------
+n=1
+for sig in TERM HUP; do
+    start_ora "$ORA_BUILD_DIR/ora"
+    edit_slot4
+    pid=$(ora_pid)
+    kill -"$sig" "$pid"
+    n=$((n + 1))
+    file=$(kept_file $n)
+    back_at_prompt $((128 + $(kill -l "$sig")))
+    next_server
+    check_kept "$file"
+done
+cmp -s "$WORKDIR/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed"
+
+# --- Ctrl-C behind the small-terminal notice ----------------------------------------
+start_ora "$ORA_BUILD_DIR/ora"
+edit_slot4
+tmux -L "$SOCK" resize-window -t e2e -x 60 -y 20
+wait_for "Legalább 80x25"
+keys C-c
+n=$((n + 1))
+file=$(kept_file $n)
+back_at_prompt 130
+next_server
+check_kept "$file"
+
+# --- the terminal gone ------------------------------------------------------------
+start_in_tmux "$ORA_BUILD_DIR/ora"
+wait_for "Tovább"
+keys Enter
+wait_for "Szerkesztés  F3"
+keys Escape
+wait_gone "Szerkesztés  F3"
+edit_slot4
+tmux -L "$SOCK" kill-server
+SOCK="$SOCK-next"
+n=$((n + 1))
+wait_until 10 at_least $n || fail "no recovery file after the terminal went"
+check_kept "$(recovery_files | tail -1)"
+
+# --- nowhere to put it: the line says so, the ending is the same ----------------
+start_shell
+shell_line "env -u HOME XDG_STATE_HOME=relative $ORA_BUILD_DIR/ora"
+wait_for "Tovább"
+keys Enter
+wait_for "Szerkesztés  F3"
+keys Escape
+wait_gone "Szerkesztés  F3"
+edit_slot4
+keys F10
+wait_gone "F10 Kilépés"
+wait_said "ora: A ki nem mentett programok elvesztek: nincs hová tenni őket (se HOME, se abszolút XDG_STATE_HOME)."
+back_at_prompt 0
+next_server
+[ "$(count_files)" = $n ] || fail "a recovery file without a place for it"
+[ -e "$WORKDIR/relative" ] && fail "a relative XDG_STATE_HOME was used"
+
+# --- a folder that takes no file ----------------------------------------------------
+mkdir -p "$WORKDIR/blocked"
+: >"$WORKDIR/blocked/ora"           # a file where the folder would be
+start_ora "XDG_STATE_HOME=$WORKDIR/blocked $ORA_BUILD_DIR/ora"
+edit_slot4
+pid=$(ora_pid)
+kill -TERM "$pid"
+wait_said "ora: A ki nem mentett programok elvesztek, nem írhatók ide: $WORKDIR/blocked/ora: Not a directory"
+back_at_prompt 143
+next_server
+echo "recovery e2e: ok"
