@@ -15,6 +15,7 @@
 #include "closed_folder.h"
 #include "data/program_file.h"
 #include "data/recovery_file.h"
+#include "file_contents.h"
 #include "program_records.h"
 #include "temp_folder.h"
 

@@ -192,21 +192,28 @@ void install(int sig, void (*handler)(int), int flags = SA_RESTART, bool holdOth
     }
 }
 
+// The signal again, now with its default action and let through, from its
+// own handler: what it would have done without us.
+void raiseWithDefaultAction(int sig)
+{
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
 void onTstp(int)
 {
     int e = errno;
     bool wasActive = g.active;
     leaveTerminal();
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGTSTP, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);   // stops here until SIGCONT
+    raiseWithDefaultAction(SIGTSTP);   // stops here until SIGCONT
     install(SIGTSTP, onTstp);
     if (wasActive)
         enterTerminal();
@@ -270,16 +277,7 @@ void onCrash(int sig)
 void onEnd(int sig)
 {
     leaveTerminal();
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    raiseWithDefaultAction(sig);
     _exit(128 + sig);   // not reached: the default action of each of them ends the process
 }
 
