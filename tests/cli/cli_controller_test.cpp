@@ -544,14 +544,14 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
         const char *frame;   // how the frames of this exchange begin on the line
     } cases[] = {
         {{"fetch", "mine.dat"}, "Program olvasás:  5. program: Rendben\n", SIGINT,
-         "az olvasás megszakítva a (\\d+)\\. programnál \\(50-ből\\): semmi sem lett mentve, a régi fájl változatlan",
+         "az olvasás megszakítva az? (\\d+)\\. programnál \\(50-ből\\): semmi sem lett mentve, a régi fájl változatlan",
          nullptr},
         {{"send", "--yes", "mine.dat"}, "Program átküldés:  5. program: OK\n", SIGTERM,
-         "az átküldés megszakítva a (\\d+)\\. programnál \\(50-ből\\): a vezérlőben most régi és új programok "
+         "az átküldés megszakítva az? (\\d+)\\. programnál \\(50-ből\\): a vezérlőben most régi és új programok "
          "vannak vegyesen",
          "program"},
         {{"seeprom", "--yes"}, "Program beírás SEEPROM-ba:  5. program: Rendben...\n", SIGINT,
-         "a SEEPROM-írás megszakítva a (\\d+)\\. programnál \\(50-ből\\): a SEEPROM-ban most régi és új programok "
+         "a SEEPROM-írás megszakítva az? (\\d+)\\. programnál \\(50-ből\\): a SEEPROM-ban most régi és új programok "
          "vannak vegyesen",
          "FC"},
     };
@@ -564,11 +564,12 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
         Outcome r = runAndSignalWhen(c.args, o, c.when, c.sig);
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.status, 128 + c.sig) << r.err;
-        // One line, the last, and the slot it names is one past the fifth.
+        // One line, the last, and the slot it names is the fifth or one after
+        // it (on a busy machine the signal may come before the sixth begins).
         std::smatch m;
         const std::string last = r.err.substr(r.err.rfind("ora: ") + 5);
         ASSERT_TRUE(std::regex_match(last, m, std::regex(std::string(c.says) + "\n"))) << r.err;
-        EXPECT_GE(std::stoi(m[1]), 6);
+        EXPECT_GE(std::stoi(m[1]), 5);
         EXPECT_LT(std::stoi(m[1]), 50);
         // Only progress lines before it.
         EXPECT_EQ(r.err.find("ora: "), r.err.rfind("ora: ")) << r.err;
