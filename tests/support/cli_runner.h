@@ -123,7 +123,10 @@ inline int msLeft(Clock::time_point deadline)
 } // namespace detail
 
 // Runs child() with its standard streams on pipes; it never returns.
-inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
+// watch(pid, outcome so far), when given, runs after each read: to act on
+// what the child has written while it runs.
+inline Outcome runOnPipes(const std::function<void()> &child, const Options &o,
+                          const std::function<void(pid_t, const Outcome &)> &watch = {})
 {
     int outP[2], errP[2], inP[2];
     if (pipe(outP) || pipe(errP) || pipe(inP))
@@ -190,6 +193,8 @@ inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
                 --open;
             }
         }
+        if (watch)
+            watch(pid, r);
     }
     for (auto &f : fds)
         if (f.fd >= 0)
