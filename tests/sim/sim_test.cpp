@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_contents.h"
 #include "raw_serial_line.h"
 #include "sim_process.h"
 
@@ -33,12 +34,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 std::uint8_t sum(const Bytes &b, std::size_t from, std::size_t to)
 {
