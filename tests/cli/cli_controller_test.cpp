@@ -472,60 +472,18 @@ TEST_F(CliController, SeepromStoresEverySlotOrSaysWhereItStopped)
     }
 }
 
-// Runs `ora ARGS...` with its streams on pipes, as runOra does, and sends it
-// `sig` once its standard error shows `when`.
+// Runs `ora ARGS...` as runOra does, and sends it `sig` once its standard
+// error shows `when`.
 Outcome runAndSignalWhen(const std::vector<std::string> &args, const clirun::Options &o, const std::string &when,
                          int sig)
 {
-    int errP[2], outP[2];
-    if (pipe2(errP, O_CLOEXEC) != 0 || pipe2(outP, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outP[1], 1);
-        dup2(errP[1], 2);
-        const int devnull = open("/dev/null", O_RDONLY);
-        dup2(devnull, 0);
-        clirun::detail::execChild(args, o);
-    }
-    close(errP[1]);
-    close(outP[1]);
-    Outcome r;
     bool sent = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(o.timeoutMs);
-    pollfd fds[2] = {{outP[0], POLLIN, 0}, {errP[0], POLLIN, 0}};
-    std::string *sinks[2] = {&r.out, &r.err};
-    for (int open = 2; open > 0;) {
-        if (poll(fds, 2, clirun::detail::msLeft(deadline)) <= 0) {
-            r.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !fds[i].revents)
-                continue;
-            char buf[4096];
-            const ssize_t got = read(fds[i].fd, buf, sizeof buf);
-            if (got > 0) {
-                sinks[i]->append(buf, std::size_t(got));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
+    return clirun::runOnPipes([&] { clirun::detail::execChild(args, o); }, o, [&](pid_t pid, const Outcome &r) {
         if (!sent && r.err.find(when) != std::string::npos) {
             kill(pid, sig);
             sent = true;
         }
-    }
-    for (auto &f : fds)
-        if (f.fd >= 0)
-            close(f.fd);
-    r.status = clirun::detail::waitStatus(pid);
-    return r;
+    });
 }
 
 TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)

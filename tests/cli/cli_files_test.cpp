@@ -5,6 +5,7 @@
 #include "csv_import.h"
 #include "data/program_file.h"
 #include "program_records.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,6 @@ std::string programFile(const std::map<int, Record> &slots)
     return f;
 }
 
-std::vector<std::string> lines(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
 std::string emptyLine(int n)
 {
     char b[16];
@@ -88,7 +80,7 @@ TEST_F(CliList, FiftyLinesAsTheListShowsThemInUtf8)
         Outcome r = ora(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
-        auto l = lines(r.out);
+        auto l = textLines(r.out);
         ASSERT_EQ(l.size(), 50u) << r.out;
         for (int n = 1; n <= 50; ++n) {
             const std::string want = n == 3 ? line3 : n == 7 ? line7 : n == 12 ? line12 : n == 20 ? line20 : emptyLine(n);
@@ -102,7 +94,7 @@ TEST_F(CliList, CsvRowPerSlotWithItsFields)
     writeFile(dir / "p.dat", programFile({{3, slot3}, {7, slot7}, {12, slot12}, {20, slot20}}));
     Outcome r = ora({"list", "--csv", "p.dat"});
     EXPECT_EQ(r.status, 0);
-    auto l = lines(r.out);
+    auto l = textLines(r.out);
     ASSERT_EQ(l.size(), 51u);
     EXPECT_EQ(l[0], "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,controller_bytes,status");
     EXPECT_EQ(l[1], "1,Üres,,,,,,,,00 00 00 00 00 00 00 00,ok");
@@ -160,7 +152,7 @@ TEST_F(CliList, DamagedOrShortFileShowsEverySlotInItsPlaceAndNamesTheRest)
             SCOPED_TRACE(std::string(c.name) + (csv ? " --csv" : ""));
             Outcome r = csv ? ora({"list", "--csv", c.name}) : ora({"list", c.name});
             EXPECT_EQ(r.status, 1);
-            auto l = lines(r.out);
+            auto l = textLines(r.out);
             ASSERT_EQ(l.size(), 50u + (csv ? 1 : 0)) << r.out;
             for (auto &s : c.says)
                 EXPECT_NE(r.err.find("ora: " + s + "\n"), std::string::npos) << r.err;
@@ -291,7 +283,7 @@ TEST_F(CliDiff, DifferingSlotsSideBySide)
     Outcome r = ora({"diff", "a.dat", "b.dat"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    auto l = lines(r.out);
+    auto l = textLines(r.out);
     ASSERT_EQ(l.size(), 2u) << r.out;
     // The left line is padded to the list's 76 columns (counted in characters, not bytes).
     EXPECT_EQ(l[0], std::string(line3) + " |  3. Üres");
@@ -307,7 +299,7 @@ TEST_F(CliDiff, DifferenceTheLineDoesNotShowGivesTheBytes)
     writeFile(dir / "b.dat", programFile({{5, b}}));
     Outcome r = ora({"diff", "a.dat", "b.dat"});
     EXPECT_EQ(r.status, 1) << r.err;
-    auto l = lines(r.out);
+    auto l = textLines(r.out);
     ASSERT_EQ(l.size(), 2u) << r.out;
     EXPECT_EQ(l[0].rfind(" 5. Üres", 0), 0u);
     EXPECT_NE(l[1].find("05 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00"), std::string::npos) << l[1];
@@ -353,7 +345,7 @@ TEST_F(CliDiff, DamagedSlotIsADifferenceNamedOnStandardError)
         SCOPED_TRACE(c.other);
         Outcome r = ora({"diff", "a.dat", c.other});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(lines(r.out), c.out);
+        EXPECT_EQ(textLines(r.out), c.out);
         for (auto &e : c.err)
             EXPECT_NE(r.err.find(e), std::string::npos) << r.err;
     }

@@ -13,63 +13,13 @@
 
 #include "data/program_file.h"
 #include "schedule_fixtures.h"
+#include "text_lines.h"
+#include "week_chart_reading.h"
 #include "xml_check.h"
 
 using namespace clirun;
 
 namespace {
-
-std::vector<std::string> lines(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
-// The characters of a UTF-8 line.
-std::vector<std::string> characters(const std::string &line)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t n = 1;
-        while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80)
-            ++n;
-        out.push_back(line.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-const char *const days[7] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
-
-// The chart read back: per day, the 48 cells of each output's row and the
-// text of the slot lines under it.
-struct Chart {
-    std::map<std::string, std::map<int, std::vector<std::string>>> cells;
-    std::map<std::string, std::string> slots;
-};
-
-Chart readChart(const std::string &text)
-{
-    Chart c;
-    std::string day;
-    for (const std::string &line : lines(text)) {
-        const std::vector<std::string> ch = characters(line);
-        for (const char *d : days)
-            if (line.rfind(d, 0) == 0)
-                day = d;
-        if (ch.size() >= 13 && ch[11] == "." && ch[12] == " " && ch[10] >= "1" && ch[10] <= "3") {
-            std::vector<std::string> cells(ch.begin() + 13, ch.end());
-            cells.resize(48, " ");
-            c.cells[day][ch[10][0] - '0'] = cells;
-        } else if (line.find(". ") != std::string::npos) {
-            c.slots[day] += line + "\n";
-        }
-    }
-    return c;
-}
 
 std::string programFileBytes(const Slots &s)
 {
@@ -92,13 +42,7 @@ struct ScheduleFixture : ::testing::Test {
         return runOra(args, o);
     }
     void write(const std::string &name, const Slots &s) { writeFile(dir / name, programFileBytes(s)); }
-    std::set<std::string> names() const
-    {
-        std::set<std::string> out;
-        for (auto &e : fs::directory_iterator(dir.path))
-            out.insert(e.path().filename().string());
-        return out;
-    }
+    std::vector<std::string> names() const { return folderEntries(dir.path); }
 };
 
 using CliWeek = ScheduleFixture;
@@ -115,8 +59,8 @@ TEST_F(CliWeek, ExamplesAsAChartPipedAndOnATerminal)
     const Chart c = readChart(r.out);
     ASSERT_EQ(c.cells.size(), 7u) << r.out;
     for (int d = 0; d < 7; ++d) {
-        SCOPED_TRACE(days[d]);
-        const auto &rows = c.cells.at(days[d]);
+        SCOPED_TRACE(weekDays[d]);
+        const auto &rows = c.cells.at(weekDays[d]);
         ASSERT_EQ(rows.size(), 3u);
         // Slot 3 08:30-17:45 on outputs 1 and 3 Monday to Wednesday: cells 17-34 whole, half of 35.
         for (int k : {1, 3}) {
@@ -128,7 +72,7 @@ TEST_F(CliWeek, ExamplesAsAChartPipedAndOnATerminal)
         EXPECT_EQ(rows.at(2)[12], "█");
         EXPECT_EQ(rows.at(2)[43], "█");
         EXPECT_EQ(rows.at(2)[44], "▌");
-        const std::string &slots = c.slots.at(days[d]);
+        const std::string &slots = c.slots.at(weekDays[d]);
         EXPECT_EQ(slots.find("3. 08:30-17:45 (1,3)") != std::string::npos, d < 3) << slots;
         EXPECT_NE(slots.find("7. 06:00-22:15 (2)"), std::string::npos) << slots;
     }
@@ -137,7 +81,7 @@ TEST_F(CliWeek, ExamplesAsAChartPipedAndOnATerminal)
     r = ora({"week", "--output", "2", "ora.dat"}, {}, {{"LC_ALL", "C"}});
     EXPECT_EQ(r.status, 0) << r.err;
     const Chart two = readChart(r.out);
-    for (const char *day : days) {
+    for (const char *day : weekDays) {
         ASSERT_EQ(two.cells.at(day).size(), 1u) << day;
         EXPECT_EQ(two.cells.at(day).at(2)[12], "#") << day;
         EXPECT_EQ(two.cells.at(day).at(2)[44], "+") << day;
@@ -162,7 +106,7 @@ TEST_F(CliWeek, SvgIsWrittenWholeAndLabelsTheBarsThatDriveAnOutput)
     Outcome r = ora({"week", "--svg", "week.svg"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(names(), (std::set<std::string>{"ora.dat", "week.svg"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"ora.dat", "week.svg"}));
     const std::string svg = readFile(dir / "week.svg");
     const xmlcheck::Document d = xmlcheck::read(svg);
     ASSERT_EQ(d.error, "") << svg.substr(0, 200);
@@ -225,7 +169,7 @@ TEST_F(CliCheck, ExamplesGiveTheTwoOverlapsAndTheSlotThatDrivesNothing)
     Outcome r = ora({"check"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
-    const std::vector<std::string> l = lines(r.out);
+    const std::vector<std::string> l = textLines(r.out);
     ASSERT_EQ(l.size(), 3u) << r.out;
     EXPECT_EQ(l[0], "9. program: nem kapcsol semmit: nincs kimenete");
     EXPECT_EQ(l[1].rfind("3. és 45. program: a 3. kimeneten átfedés szerda 14:20-16:00", 0), 0u) << l[1];
@@ -270,11 +214,11 @@ TEST_F(CliCheck, EachKindOfFindingInACraftedFile)
         "30. és 31. program: az 1. kimeneten átfedés szerda 09:00-10:00 (egyszerre kapcsolnak ki)",
         "10. és 11. program: ugyanaz a program",
     };
-    EXPECT_EQ(lines(r.out), want);
+    EXPECT_EQ(textLines(r.out), want);
 
     r = ora({"check", "short.dat"});
     EXPECT_EQ(r.status, 1);
-    const std::vector<std::string> l = lines(r.out);
+    const std::vector<std::string> l = textLines(r.out);
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(l[0], "8. program: hibás az ellenőrző összege, nem ellenőrizhető");
     EXPECT_EQ(l[1], "49. program: hiányzik, a fájl rövid");
@@ -291,15 +235,7 @@ TEST_F(CliCheck, EachKindOfFindingInACraftedFile)
 
 TEST_F(CliImport, ListCsvComesBackByteForByte)
 {
-    struct {
-        const char *name;
-        Slots slots;
-    } cases[] = {
-        {"the list's examples", examples()},
-        {"all 50 slots used", fullSlots()},
-        {"all empty", Slots{}},
-    };
-    for (auto &c : cases) {
+    for (const NamedSlots &c : roundTripSlots()) {
         SCOPED_TRACE(c.name);
         write("f.dat", c.slots);
         std::error_code ec;
@@ -323,7 +259,7 @@ TEST_F(CliImport, BadRowsAreNamedByLineAndNothingIsWritten)
     write("f.dat", examples());
     std::string csv = ora({"list", "--csv", "f.dat"}).out;
     // Line 8 is slot 7's row; line 46 slot 45's.
-    std::vector<std::string> l = lines(csv);
+    std::vector<std::string> l = textLines(csv);
     ASSERT_EQ(l.size(), 51u);
     l[7].replace(l[7].find("06:00"), 5, "26:00");
     l[45].replace(0, l[45].find(','), "51");
@@ -340,7 +276,7 @@ TEST_F(CliImport, BadRowsAreNamedByLineAndNothingIsWritten)
         EXPECT_NE(r.err.find("ora: bad.csv:46: "), std::string::npos) << r.err;
     }
     EXPECT_EQ(readFile(dir / "old.dat"), "the old file");
-    EXPECT_EQ(names(), (std::set<std::string>{"bad.csv", "f.dat", "old.dat"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"bad.csv", "f.dat", "old.dat"}));
 
     struct {
         std::vector<std::string> args;

@@ -67,15 +67,8 @@ Slots editorAndControllerEmpties()
 
 TEST(CsvImport, ProgramFilesComeBackByteForByte)
 {
-    struct {
-        const char *name;
-        Slots slots;
-    } cases[] = {
-        {"the list's examples", examples()},
-        {"all 50 slots used", fullSlots()},
-        {"all empty", Slots{}},
-        {"empty slots of the editor and the controller", editorAndControllerEmpties()},
-    };
+    std::vector<NamedSlots> cases = roundTripSlots();
+    cases.push_back({"empty slots of the editor and the controller", editorAndControllerEmpties()});
     TempFolder dir;
     for (auto &c : cases) {
         SCOPED_TRACE(c.name);

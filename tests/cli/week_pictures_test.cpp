@@ -8,80 +8,13 @@
 #include <vector>
 
 #include "schedule_fixtures.h"
+#include "text_lines.h"
+#include "week_chart_reading.h"
 #include "week_chart.h"
 #include "week_svg.h"
 #include "xml_check.h"
 
 namespace {
-
-std::vector<std::string> splitLines(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::size_t a = 0;
-    for (std::size_t b; (b = s.find('\n', a)) != std::string::npos; a = b + 1)
-        out.push_back(s.substr(a, b - a));
-    EXPECT_EQ(a, s.size()) << "the last line has no line break";
-    return out;
-}
-
-// The characters of a UTF-8 line, colours left out.
-std::vector<std::string> characters(const std::string &line)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == '\x1b') {
-            while (i < line.size() && line[i] != 'm')
-                ++i;
-            ++i;
-            continue;
-        }
-        std::size_t n = 1;
-        while (i + n < line.size() && (static_cast<unsigned char>(line[i + n]) & 0xC0) == 0x80)
-            ++n;
-        out.push_back(line.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-const char *const days[7] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
-
-// The chart read back: each day's rows as 48 cells per output, and the
-// lines of slots under it.
-struct Chart {
-    std::map<std::string, std::map<int, std::vector<std::string>>> cells;
-    std::map<std::string, std::string> slots;
-    std::vector<std::string> order;   // days as they come
-};
-
-Chart readChart(const std::string &text)
-{
-    Chart c;
-    std::string day;
-    for (const std::string &line : splitLines(text)) {
-        const std::vector<std::string> ch = characters(line);
-        std::string label;
-        for (std::size_t i = 0; i < 10 && i < ch.size(); ++i)
-            label += ch[i];
-        while (!label.empty() && label.back() == ' ')
-            label.pop_back();
-        const bool row = ch.size() > 12 && ch[11] == "." && ch[12] == " " && ch[10] >= "1" && ch[10] <= "3";
-        if (row) {
-            if (!label.empty()) {
-                day = label;
-                c.order.push_back(day);
-            }
-            std::vector<std::string> cells(ch.begin() + 13, ch.end());
-            EXPECT_LE(cells.size(), 48u) << line;
-            cells.resize(48, " ");
-            c.cells[day][ch[10][0] - '0'] = cells;
-        } else if (label.empty() && !day.empty() && ch.size() > 13 && ch[13] != " " && ch[13] >= "1" &&
-                   ch[13] <= "9") {
-            c.slots[day] += line.substr(13) + "\n";
-        }
-    }
-    return c;
-}
 
 // The slots of a day's lines: separated by two blanks or a line break.
 std::vector<std::string> items(const std::string &text)
@@ -104,9 +37,9 @@ bool blank(const std::string &cell) { return cell == " " || cell == "·" || cell
 TEST(WeekChart, SlotThreeMondayToWednesdayAndSlotSevenEveryDay)
 {
     const Chart c = readChart(weekChart(weekSchedule(Slots{example3(), example7()}.r), {}));
-    ASSERT_EQ(c.order, std::vector<std::string>(std::begin(days), std::end(days)));
+    ASSERT_EQ(c.order, std::vector<std::string>(std::begin(weekDays), std::end(weekDays)));
     for (int d = 0; d < 7; ++d) {
-        const std::string day = days[d];
+        const std::string day = weekDays[d];
         ASSERT_EQ(c.cells.at(day).size(), 3u) << day;
         for (int k = 1; k <= 3; ++k) {
             const std::vector<std::string> &cells = c.cells.at(day).at(k);
@@ -157,7 +90,7 @@ TEST(WeekChart, OneOutputAsciiAndColour)
     const WeekSchedule week = weekSchedule(examples().r);
 
     const Chart two = readChart(weekChart(week, {2, true, false}));
-    for (const char *day : days) {
+    for (const char *day : weekDays) {
         ASSERT_EQ(two.cells.at(day).size(), 1u) << day;
         EXPECT_EQ(two.cells.at(day).count(2), 1u) << day;
         // Outputs go without saying, and slot 3 drives none of it.
@@ -183,15 +116,15 @@ TEST(WeekChart, OneOutputAsciiAndColour)
     EXPECT_NE(colour.find("\x1b[32m█"), std::string::npos);
     EXPECT_NE(colour.find("\x1b[36m█"), std::string::npos);
     // No colour runs past its line, and the picture is the plain one.
-    for (const std::string &line : splitLines(colour)) {
+    for (const std::string &line : wholeLines(colour)) {
         const std::size_t last = line.rfind('\x1b');
         if (last != std::string::npos) {
             EXPECT_EQ(line.compare(last, 4, "\x1b[0m"), 0) << line;
         }
     }
     std::string stripped;
-    for (const std::string &line : splitLines(colour)) {
-        for (const std::string &ch : characters(line))
+    for (const std::string &line : wholeLines(colour)) {
+        for (const std::string &ch : utf8Characters(line))
             stripped += ch;
         stripped += "\n";
     }
@@ -201,11 +134,11 @@ TEST(WeekChart, OneOutputAsciiAndColour)
 TEST(WeekChart, FitsEightyColumnsWithTheRulerOverTheCells)
 {
     const std::string chart = weekChart(weekSchedule(fullSlots().r), {});
-    const std::vector<std::string> lines = splitLines(chart);
+    const std::vector<std::string> lines = wholeLines(chart);
     for (const std::string &line : lines)
-        EXPECT_LE(characters(line).size(), 80u) << line;
+        EXPECT_LE(utf8Characters(line).size(), 80u) << line;
     // Hour h starts at cell 2h: column 13 + 2h.
-    const std::vector<std::string> ruler = characters(lines.front());
+    const std::vector<std::string> ruler = utf8Characters(lines.front());
     EXPECT_EQ(ruler[13], "0");
     EXPECT_EQ(ruler[33] + ruler[34], "10");
     EXPECT_EQ(ruler[61] + ruler[62], "24");
@@ -259,7 +192,7 @@ TEST(WeekSvg, ExamplesParseAndLabelEveryBarThatDrivesAnOutput)
     for (const xmlcheck::Element &e : d.elements)
         if (e.name == "text" && e.attributes.count("class") && e.attributes.at("class") == "day")
             dayNames.insert(e.text);
-    EXPECT_EQ(dayNames, std::set<std::string>(std::begin(days), std::end(days)));
+    EXPECT_EQ(dayNames, std::set<std::string>(std::begin(weekDays), std::end(weekDays)));
 }
 
 TEST(WeekSvg, OneOutputAndAFullWeek)

@@ -28,37 +28,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using SlotTable = std::array<Record, programCount>;
-
-SlotTable emptyTable()
-{
-    SlotTable t;
-    for (int i = 0; i < programCount; ++i)
-        t[i] = blankSlot(i + 1);
-    return t;
-}
-
 SlotTable exampleTable()
 {
-    SlotTable t = emptyTable();
+    SlotTable t = emptySlotTable();
     for (const Record &r : {example3(), example7(), example9(), example12(), example20(), example45()})
         t[r[sno] - 1] = r;
     return t;
 }
 
-const unsigned char (*rows(const SlotTable &t))[recordLength]
-{
-    return reinterpret_cast<const unsigned char (*)[recordLength]>(t[0].data());
-}
-
-unsigned char (*rows(SlotTable &t))[recordLength]
-{
-    return reinterpret_cast<unsigned char (*)[recordLength]>(t[0].data());
-}
-
 int saveTable(const std::string &p, const SlotTable &t)
 {
-    return saveProgramFile(p.c_str(), rows(t));
+    return saveProgramFile(p.c_str(), slotRows(t));
 }
 
 struct Loaded {
@@ -73,7 +53,7 @@ Loaded loadTable(const std::string &p)
     Loaded b;
     for (Record &r : b.table)
         r.fill(0xEE);
-    b.damaged = loadProgramFile(p.c_str(), rows(b.table), b.accepted);
+    b.damaged = loadProgramFile(p.c_str(), slotRows(b.table), b.accepted);
     return b;
 }
 
@@ -98,15 +78,6 @@ std::string bytes(std::initializer_list<int> v)
     return s;
 }
 
-std::vector<std::string> entries(const fs::path &dir)
-{
-    std::vector<std::string> v;
-    for (auto &e : fs::directory_iterator(dir))
-        v.push_back(e.path().filename().string());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
 struct ProgramFile : ::testing::Test {
     TempFolder dir;
     std::string file = dir / "ora.dat";
@@ -114,7 +85,7 @@ struct ProgramFile : ::testing::Test {
 
 TEST_F(ProgramFile, DefaultRecordsGiveTheHeaderAndThe910Bytes)
 {
-    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(file, emptySlotTable()), saveOk);
     const std::string f = readFile(file);
     ASSERT_EQ(f.size(), 910u);
     EXPECT_EQ(hex(f.substr(0, 28)),
@@ -240,7 +211,7 @@ TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "valodi");
     const std::string target = dir / "valodi/programok.dat";
-    ASSERT_EQ(saveTable(target, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(target, emptySlotTable()), saveOk);
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     fs::create_symlink("valodi/programok.dat", file);
 
@@ -251,7 +222,7 @@ TEST_F(ProgramFile, TheSaveKeepsTheModeAndWritesThroughASymbolicLink)
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(dir / "valodi"), std::vector<std::string>{"programok.dat"});
+    EXPECT_EQ(folderEntries(dir / "valodi"), std::vector<std::string>{"programok.dat"});
 
     // A link whose target does not exist yet gets it made.
     fs::remove(target);
@@ -298,30 +269,30 @@ struct SmallDisk : ProgramFile {
 TEST_F(SmallDisk, AFullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(saveTable(f, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(f, emptySlotTable()), saveOk);
     const std::string old = readFile(f);
     fill();
 
     EXPECT_EQ(saveTable(f, exampleTable()), saveNotWritten);
     EXPECT_EQ(readFile(f), old);
-    EXPECT_EQ(entries(mnt), (std::vector<std::string>{"ora.dat", "toltelek"}));
+    EXPECT_EQ(folderEntries(mnt), (std::vector<std::string>{"ora.dat", "toltelek"}));
 }
 
 TEST_F(SmallDisk, AReadOnlyFolderCannotBeOpenedAndTheOldFileStays)
 {
     const std::string f = mnt + "/ora.dat";
-    ASSERT_EQ(saveTable(f, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(f, emptySlotTable()), saveOk);
     const std::string old = readFile(f);
     ASSERT_EQ(mount("tmpfs", mnt.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
 
     EXPECT_EQ(saveTable(f, exampleTable()), saveNotOpened);
     EXPECT_EQ(readFile(f), old);
-    EXPECT_EQ(loadTable(f).table, emptyTable());   // it still loads
+    EXPECT_EQ(loadTable(f).table, emptySlotTable());   // it still loads
 }
 
 TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(file, emptySlotTable()), saveOk);
     writeFile(file, readFile(file) + std::string(100, 'x'));   // longer than it should be
     struct stat before;
     ASSERT_EQ(stat(file.c_str(), &before), 0);
@@ -338,7 +309,7 @@ TEST_F(ProgramFile, AFolderThatTakesNoNewFileIsWrittenInPlace)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, 910);
     EXPECT_EQ(loadTable(file).table, exampleTable());
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+    EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ora.dat"});
 
     // No ora.dat and no room for one: the open fails.
     fs::remove(file);
@@ -369,14 +340,14 @@ int saveUnderFileSizeLimit(const std::string &p, const SlotTable &t, rlim_t limi
 
 TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)
 {
-    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(file, emptySlotTable()), saveOk);
     const std::string old = readFile(file);
     // Nothing may be written, or the file would be cut off inside record 28.
     for (rlim_t limit : {rlim_t(0), rlim_t(512)}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), limit), saveNotWritten);
         EXPECT_EQ(readFile(file), old);
-        EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+        EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ora.dat"});
     }
     EXPECT_EQ(saveUnderFileSizeLimit(file, exampleTable(), programFileSize), saveOk);
     EXPECT_EQ(loadTable(file).table, exampleTable());
@@ -384,7 +355,7 @@ TEST_F(ProgramFile, AFileSizeLimitFailsTheSaveAndLeavesTheOldFileWhole)
 
 TEST_F(ProgramFile, AnOverwriteInPlaceIsNotBegunUnderAFileSizeLimit)
 {
-    ASSERT_EQ(saveTable(file, emptyTable()), saveOk);
+    ASSERT_EQ(saveTable(file, emptySlotTable()), saveOk);
     const std::string old = readFile(file);
     ClosedFolder closed(dir.path.string());
     if (!closed.closed)

@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Table = std::array<Record, programCount>;
-
-Table emptyTable()
-{
-    Table t;
-    for (int i = 0; i < programCount; ++i)
-        t[i] = blankSlot(i + 1);
-    return t;
-}
-
-const unsigned char (*rows(const Table &t))[recordLength]
-{
-    return reinterpret_cast<const unsigned char(*)[recordLength]>(t.data());
-}
-
 // 2026-12-26 14:03:05 local time.
 std::time_t moment(int sec = 5, int min = 3)
 {
@@ -59,15 +44,6 @@ std::string nameAt(std::time_t when)
     return recoveryFileName(t, 1);
 }
 
-std::vector<std::string> names(const fs::path &folder)
-{
-    std::vector<std::string> out;
-    for (const auto &e : fs::directory_iterator(folder))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 mode_t modeOf(const std::string &path)
 {
     struct stat st;
@@ -79,29 +55,29 @@ mode_t modeOf(const std::string &path)
 
 TEST(RecoveryFile, UnsavedMeansAnyByteOtherThanTheFileWasLastKnownToHold)
 {
-    Table t = emptyTable();
-    rememberSavedPrograms(rows(t));
-    EXPECT_FALSE(programsUnsaved(rows(t)));
+    SlotTable t = emptySlotTable();
+    rememberSavedPrograms(slotRows(t));
+    EXPECT_FALSE(programsUnsaved(slotRows(t)));
     t[2] = example3();
-    EXPECT_TRUE(programsUnsaved(rows(t)));
-    rememberSavedPrograms(rows(t));   // saved
-    EXPECT_FALSE(programsUnsaved(rows(t)));
+    EXPECT_TRUE(programsUnsaved(slotRows(t)));
+    rememberSavedPrograms(slotRows(t));   // saved
+    EXPECT_FALSE(programsUnsaved(slotRows(t)));
     t[40][rec::scrc] ^= 0x80;         // one bit of the controller bytes
-    EXPECT_TRUE(programsUnsaved(rows(t)));
+    EXPECT_TRUE(programsUnsaved(slotRows(t)));
 
     // A load takes the accepted slots; a damaged one keeps its edit unsaved.
-    Table file = emptyTable();
-    rememberSavedPrograms(rows(file));
-    Table memory = file;
+    SlotTable file = emptySlotTable();
+    rememberSavedPrograms(slotRows(file));
+    SlotTable memory = file;
     memory[6] = example7();
     memory[19] = example20();
     rememberSavedSlot(19, memory[19].data());
-    EXPECT_TRUE(programsUnsaved(rows(memory)));
+    EXPECT_TRUE(programsUnsaved(slotRows(memory)));
     rememberSavedSlot(6, memory[6].data());
-    EXPECT_FALSE(programsUnsaved(rows(memory)));
+    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
     rememberSavedSlot(programCount, example3().data());   // out of range: ignored
     rememberSavedSlot(-1, example3().data());
-    EXPECT_FALSE(programsUnsaved(rows(memory)));
+    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
 }
 
 TEST(RecoveryFile, TheFolderIsTheAbsoluteStateHomeElseUnderHome)
@@ -158,23 +134,23 @@ TEST(RecoveryFile, WritesTheProgramFileInNewFoldersForTheOwnerAlone)
 {
     TempFolder tmp;
     const mode_t mask = umask(0);   // the modes must not depend on it
-    Table t = emptyTable();
+    SlotTable t = emptySlotTable();
     t[2] = example3();
     t[11] = example12();
     const std::string folder = tmp / "state/deeper/ora";
-    const RecoveryResult r = writeRecoveryFile(folder, rows(t), moment());
+    const RecoveryResult r = writeRecoveryFile(folder, slotRows(t), moment());
     umask(mask);
     ASSERT_TRUE(r.ok) << std::strerror(r.error);
     EXPECT_EQ(r.path, folder + "/ora-2026-12-26T14-03-05.dat");
     for (const char *f : {"state", "state/deeper", "state/deeper/ora"})
         EXPECT_EQ(modeOf(tmp / f), 0700u) << f;
     EXPECT_EQ(modeOf(r.path), 0600u);
-    EXPECT_EQ(names(folder), std::vector<std::string>{"ora-2026-12-26T14-03-05.dat"});   // no temporary left
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"ora-2026-12-26T14-03-05.dat"});   // no temporary left
 
     unsigned char want[programFileSize];
-    programFileImage(want, rows(t));
+    programFileImage(want, slotRows(t));
     EXPECT_EQ(readFile(r.path), std::string(reinterpret_cast<char *>(want), sizeof want));
-    Table back = emptyTable();
+    SlotTable back = emptySlotTable();
     bool accepted[programCount];
     EXPECT_EQ(loadProgramFile(r.path.c_str(), reinterpret_cast<unsigned char(*)[recordLength]>(back.data()),
                               accepted),
@@ -188,17 +164,17 @@ TEST(RecoveryFile, AnExistingFolderKeepsItsModeAndQuitsInOneSecondGetTheirOwnNam
     const std::string folder = tmp / "ora";
     fs::create_directory(folder);
     ::chmod(folder.c_str(), 0750);
-    Table a = emptyTable(), b = emptyTable();
+    SlotTable a = emptySlotTable(), b = emptySlotTable();
     a[2] = example3();
     b[8] = example9();
-    const RecoveryResult first = writeRecoveryFile(folder, rows(a), moment());
-    const RecoveryResult second = writeRecoveryFile(folder, rows(b), moment());
+    const RecoveryResult first = writeRecoveryFile(folder, slotRows(a), moment());
+    const RecoveryResult second = writeRecoveryFile(folder, slotRows(b), moment());
     ASSERT_TRUE(first.ok && second.ok);
     EXPECT_EQ(modeOf(folder), 0750u);
     EXPECT_EQ(fs::path(second.path).filename(), "ora-2026-12-26T14-03-05_02.dat");
     unsigned char imageA[programFileSize], imageB[programFileSize];
-    programFileImage(imageA, rows(a));
-    programFileImage(imageB, rows(b));
+    programFileImage(imageA, slotRows(a));
+    programFileImage(imageB, slotRows(b));
     EXPECT_EQ(readFile(first.path), std::string(reinterpret_cast<char *>(imageA), sizeof imageA));
     EXPECT_EQ(readFile(second.path), std::string(reinterpret_cast<char *>(imageB), sizeof imageB));
 }
@@ -222,10 +198,10 @@ TEST(RecoveryFile, OnlyTheNewestTwentyOfOursStayAndNothingElseIsTouched)
     writeFile(folder + "/.ora-bbbbbb.part", "");
     fs::last_write_time(folder + "/.ora-aaaaaa.part", fs::file_time_type::clock::now() - std::chrono::hours(2));
 
-    const RecoveryResult r = writeRecoveryFile(folder, rows(emptyTable()), moment(0, 30));
+    const RecoveryResult r = writeRecoveryFile(folder, slotRows(emptySlotTable()), moment(0, 30));
     ASSERT_TRUE(r.ok);
     std::vector<std::string> ours, others;
-    for (const std::string &n : names(folder))
+    for (const std::string &n : folderEntries(folder))
         (isRecoveryFileName(n) && fs::is_regular_file(fs::symlink_status(folder + "/" + n)) ? ours : others)
             .push_back(n);
     ASSERT_EQ(ours.size(), 20u);
@@ -240,12 +216,12 @@ TEST(RecoveryFile, AFolderThatCannotBeMadeOrWrittenSaysWhyAndLeavesNothing)
 {
     TempFolder tmp;
     writeFile(tmp / "file", "x");
-    RecoveryResult r = writeRecoveryFile(tmp / "file/ora", rows(emptyTable()), moment());
+    RecoveryResult r = writeRecoveryFile(tmp / "file/ora", slotRows(emptySlotTable()), moment());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, ENOTDIR);
     EXPECT_EQ(r.path, tmp / "file/ora");
 
-    r = writeRecoveryFile("", rows(emptyTable()), moment());
+    r = writeRecoveryFile("", slotRows(emptySlotTable()), moment());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error, 0);
 
@@ -254,8 +230,8 @@ TEST(RecoveryFile, AFolderThatCannotBeMadeOrWrittenSaysWhyAndLeavesNothing)
     ClosedFolder closed(folder);
     if (!closed.closed)
         GTEST_SKIP() << "cannot close a folder here";
-    r = writeRecoveryFile(folder, rows(emptyTable()), moment());
+    r = writeRecoveryFile(folder, slotRows(emptySlotTable()), moment());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error, 0);
-    EXPECT_TRUE(names(folder).empty());
+    EXPECT_TRUE(folderEntries(folder).empty());
 }

@@ -17,11 +17,7 @@ mapfile -t PTY <"$WORKDIR/ptys"
 
 cp "$ORA_BUILD_DIR/ORAHELP.HLP" "$WORKDIR/"
 start_in_tmux "ORA_COM1=${PTY[0]} ORA_COM2=${PTY[1]} ORA_COM3=${PTY[2]} ORA_COM4=${PTY[3]} $ORA_BUILD_DIR/ora"
-wait_for "Tovább"
-keys Enter
-wait_for "Szerkesztés  F3"
-keys Escape
-wait_gone "Szerkesztés  F3"
+past_start_up
 
 bright=97 normal=30
 

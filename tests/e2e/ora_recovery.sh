@@ -10,17 +10,6 @@ STATE=$XDG_STATE_HOME/ora
 LINE4=" 4. Kedd  6.05-tol      - Kedd 19.40-ig     , 2 napig     ,1.[-] 2.[*] 3.[-]"
 LIST4=$LINE4
 
-ora_pid() {
-    local shell pid i
-    shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
-    for ((i = 0; i < 100; i++)); do
-        pid=$(pgrep -P "$shell" -x ora || true)
-        if [ -n "$pid" ]; then echo "$pid"; return 0; fi
-        sleep 0.1
-    done
-    fail "no program running under the shell"
-}
-
 # wait_said TEXT: until the shell shows TEXT, lines wrapped at the edge joined.
 wait_said() {
     local i
@@ -132,11 +121,7 @@ check_kept "$file"
 
 # --- the terminal gone ------------------------------------------------------------
 start_in_tmux "$ORA_BUILD_DIR/ora"
-wait_for "Tovább"
-keys Enter
-wait_for "Szerkesztés  F3"
-keys Escape
-wait_gone "Szerkesztés  F3"
+past_start_up
 edit_slot4
 tmux -L "$SOCK" kill-server
 SOCK="$SOCK-next"
@@ -147,11 +132,7 @@ check_kept "$(recovery_files | tail -1)"
 # --- nowhere to put it: the line says so, the ending is the same ----------------
 start_shell
 shell_line "env -u HOME XDG_STATE_HOME=relative $ORA_BUILD_DIR/ora"
-wait_for "Tovább"
-keys Enter
-wait_for "Szerkesztés  F3"
-keys Escape
-wait_gone "Szerkesztés  F3"
+past_start_up
 edit_slot4
 keys F10
 wait_gone "F10 Kilépés"

@@ -9,18 +9,6 @@
 
 LINE4=" 4. Kedd  6.05-tol      - Kedd 19.40-ig     , 2 napig     ,1.[-] 2.[*] 3.[-]"
 
-# ora_pid: the program, the only child of the pane's shell.
-ora_pid() {
-    local shell pid i
-    shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
-    for ((i = 0; i < 100; i++)); do
-        pid=$(pgrep -P "$shell" -x ora || true)
-        if [ -n "$pid" ]; then echo "$pid"; return 0; fi
-        sleep 0.1
-    done
-    fail "no program running under the shell"
-}
-
 # ended_with STATUS: the program is gone and the shell's prompt is back on a
 # terminal as it was, the program's status STATUS.
 ended_with() {

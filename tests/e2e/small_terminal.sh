@@ -68,11 +68,7 @@ done
 # The list (80 columns) centred on 100 columns starts at column 10 of row 8;
 # at 85 columns it is centred again, at column 2, and stays there at 100.
 COLS=100 ROWS=30 start_in_tmux "$ORA_BUILD_DIR/ora"
-wait_for "Tovább"
-keys Enter
-wait_for "Szerkesztés  F3"
-keys Escape
-wait_gone "Szerkesztés  F3"
+past_start_up
 keys F3
 wait_for "Programok"
 wait_line 8 '^▓{10}╔═+ Szerkesztés ═+╗▓{10}$'

@@ -147,16 +147,34 @@ start_shell() {
     wait_for "[ready]"
 }
 
-# start_ora COMMAND: runs COMMAND (the program) from the shell, closes the
-# information box and the menu that opens by itself.
-start_ora() {
-    start_shell "${ORA_DIR:-$WORKDIR}"
-    shell_line "$1"
+# past_start_up: closes the information box and the menu that opens by
+# itself once the program shows them.
+past_start_up() {
     wait_for "Tovább"
     keys Enter
     wait_for "Szerkesztés  F3"
     keys Escape
     wait_gone "Szerkesztés  F3"
+}
+
+# start_ora COMMAND: runs COMMAND (the program) from the shell, past its
+# start-up.
+start_ora() {
+    start_shell "${ORA_DIR:-$WORKDIR}"
+    shell_line "$1"
+    past_start_up
+}
+
+# ora_pid: the program, the only child of the pane's shell.
+ora_pid() {
+    local shell pid i
+    shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
+    for ((i = 0; i < 100; i++)); do
+        pid=$(pgrep -P "$shell" -x ora || true)
+        if [ -n "$pid" ]; then echo "$pid"; return 0; fi
+        sleep 0.1
+    done
+    fail "no program running under the shell"
 }
 
 # start_with_sim [SIMULATOR SWITCH...]: the program as `make run` starts it,

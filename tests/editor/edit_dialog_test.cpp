@@ -45,37 +45,54 @@ void snapshot(THeadlessDriver &d, std::vector<Record> &into)
     });
 }
 
-TEST_F(EditTest, OpeningAnEmptySlotCellByCell)
+// The dialog as it opens, row by row: only the rows of the days, the times,
+// the repetition and the switches tell one record from another.
+std::vector<std::string> openingRows(const char *days, const char *times, const char *repeat, const char *switches)
 {
-    const char *const want[21] = {
+    return {
         "╔═══════════════════════ Szerkesztés ═══════════════════════╗",
         "║────────┤Bekapcsolás├────────┬───────┤Kikapcsolás├──────── ║",
         "║  Bekapcsolási nap:          │   Kikapcsolási nap:         ║",
-        "║           Üres    ▄         │            Üres    ▄        ║",
+        days,
         "║        ▀▀▀▀▀▀▀▀▀▀▀▀         │         ▀▀▀▀▀▀▀▀▀▀▀▀        ║",
         "║  Bekapcsolási idô:          │   Kikapcsolási idô:         ║",
-        "║            0:00             │            0:00             ║",
+        times,
         "║─────────────────────────────┴─────────────────────────────║",
         "║                                                           ║",
         "║───────────────────────────────────────────────────────────║",
         "║                         Ismétlés                          ║",
-        "║ Tipusa:   -------  ▄           Száma:   ------  ▄         ║",
+        repeat,
         "║          ▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀         ║",
         "║───────────────────────────────────────────────────────────║",
         "║                     Program kapcsolók                     ║",
-        "║  1. Kapcsoló: -- ▄   2. Kapcsoló: -- ▄   3. Kapcsoló: -- ▄║",
+        switches,
         "║               ▀▀▀▀                ▀▀▀▀                ▀▀▀▀║",
         "║───────────────────────────────────────────────────────────║",
         "║     Rendben   ▄         Eredeti   ▄          Vissza   ▄   ║",
         "║    ▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀   ║",
         "╚═══════════════════════════════════════════════════════════╝",
     };
+}
+
+void expectRows(const std::vector<std::string> &rows, const std::vector<std::string> &want)
+{
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t y = 0; y < want.size(); ++y)
+        EXPECT_EQ(rows[y], want[y]) << "row " << y;
+}
+
+TEST_F(EditTest, OpeningAnEmptySlotCellByCell)
+{
+    const std::vector<std::string> want = openingRows(
+        "║           Üres    ▄         │            Üres    ▄        ║",
+        "║            0:00             │            0:00             ║",
+        "║ Tipusa:   -------  ▄           Száma:   ------  ▄         ║",
+        "║  1. Kapcsoló: -- ▄   2. Kapcsoló: -- ▄   3. Kapcsoló: -- ▄║");
     std::vector<std::string> rows;
     std::vector<uchar> attrs;
     bool focusOnBenap = false, timesLocked = false, timingHidden = false, repeatShown = false;
     drv->then([&] {
-        for (int y = 0; y < 21; ++y)
-            rows.push_back(dialogRow(y));
+        rows = dialogRows();
         // Frame, title and static text black on gray (the dialog's palette);
         // the focused day button, another button, a time field; the label
         // shortcut red, the label of the focused button lit.
@@ -89,9 +106,7 @@ TEST_F(EditTest, OpeningAnEmptySlotCellByCell)
     drv->key(kbEsc);
     edit(blankSlot(1));
 
-    ASSERT_EQ(rows.size(), 21u);
-    for (int y = 0; y < 21; ++y)
-        EXPECT_EQ(rows[y], want[y]) << "row " << y;
+    expectRows(rows, want);
     EXPECT_EQ(attrs, (std::vector<uchar>{0x70, 0x70, 0x70, 0x2F, 0x20, 0x1F, 0x74, 0x74, 0x7F, 0x70}));
     EXPECT_TRUE(focusOnBenap);
     EXPECT_TRUE(timesLocked);
@@ -101,34 +116,15 @@ TEST_F(EditTest, OpeningAnEmptySlotCellByCell)
 
 TEST_F(EditTest, OpeningSlotThreeOfTheExamplesCellByCell)
 {
-    const char *const want[21] = {
-        "╔═══════════════════════ Szerkesztés ═══════════════════════╗",
-        "║────────┤Bekapcsolás├────────┬───────┤Kikapcsolás├──────── ║",
-        "║  Bekapcsolási nap:          │   Kikapcsolási nap:         ║",
+    const std::vector<std::string> want = openingRows(
         "║          Hétfő    ▄         │           Hétfő    ▄        ║",
-        "║        ▀▀▀▀▀▀▀▀▀▀▀▀         │         ▀▀▀▀▀▀▀▀▀▀▀▀        ║",
-        "║  Bekapcsolási idô:          │   Kikapcsolási idô:         ║",
         "║            8:30             │           17:45             ║",
-        "║─────────────────────────────┴─────────────────────────────║",
-        "║                                                           ║",
-        "║───────────────────────────────────────────────────────────║",
-        "║                         Ismétlés                          ║",
         "║ Tipusa:   Naponta  ▄           Száma:   3-szor  ▄         ║",
-        "║          ▀▀▀▀▀▀▀▀▀▀▀                   ▀▀▀▀▀▀▀▀▀▀         ║",
-        "║───────────────────────────────────────────────────────────║",
-        "║                     Program kapcsolók                     ║",
-        "║  1. Kapcsoló: Be ▄   2. Kapcsoló: Ki ▄   3. Kapcsoló: Be ▄║",
-        "║               ▀▀▀▀                ▀▀▀▀                ▀▀▀▀║",
-        "║───────────────────────────────────────────────────────────║",
-        "║     Rendben   ▄         Eredeti   ▄          Vissza   ▄   ║",
-        "║    ▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀        ▀▀▀▀▀▀▀▀▀▀▀▀   ║",
-        "╚═══════════════════════════════════════════════════════════╝",
-    };
+        "║  1. Kapcsoló: Be ▄   2. Kapcsoló: Ki ▄   3. Kapcsoló: Be ▄║");
     std::vector<std::string> rows;
     bool focusOnBenap = false, timesOpen = false, timingHidden = false;
     drv->then([&] {
-        for (int y = 0; y < 21; ++y)
-            rows.push_back(dialogRow(y));
+        rows = dialogRows();
         focusOnBenap = focused() == benap;
         timesOpen = selectable(beido) && selectable(kiido);
         timingHidden = !visible(idozit);
@@ -136,9 +132,7 @@ TEST_F(EditTest, OpeningSlotThreeOfTheExamplesCellByCell)
     drv->key(kbEsc);
     edit(example3());
 
-    ASSERT_EQ(rows.size(), 21u);
-    for (int y = 0; y < 21; ++y)
-        EXPECT_EQ(rows[y], want[y]) << "row " << y;
+    expectRows(rows, want);
     EXPECT_TRUE(focusOnBenap);
     EXPECT_TRUE(timesOpen);
     EXPECT_TRUE(timingHidden);

@@ -33,15 +33,6 @@ using os::ReplaceStatus;
 
 namespace {
 
-std::vector<std::string> entries(const fs::path &dir)
-{
-    std::vector<std::string> v;
-    for (auto &e : fs::directory_iterator(dir))
-        v.push_back(e.path().filename().string());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
 struct stat statOf(const std::string &p)
 {
     struct stat st{};
@@ -251,14 +242,14 @@ TEST_F(ReplaceFile, RefusesWhatIsNoWritableFileAndLeavesItAsItWas)
         {dir / "loop1", ELOOP},       {dir / "missing/ora.dat", ENOENT},
         {dir / "protected/x", ENOTDIR},
     };
-    const auto before = entries(dir.path);
+    const auto before = folderEntries(dir.path);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         const os::ReplaceResult r = save(c.path, "new");
         EXPECT_EQ(r.status, ReplaceStatus::notOpened);
         EXPECT_EQ(r.error, c.error) << std::strerror(r.error);
     }
-    EXPECT_EQ(entries(dir.path), before);
+    EXPECT_EQ(folderEntries(dir.path), before);
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
     EXPECT_TRUE(fs::is_empty(dir / "folder"));
     EXPECT_EQ(readFile(dir / "protected"), "old");
@@ -282,7 +273,7 @@ TEST_F(ReplaceFile, AFolderThatTakesNoNewFileHasTheFileWrittenInPlace)
     EXPECT_EQ(save(dir / "other.dat", "new").status, ReplaceStatus::notOpened);
     EXPECT_EQ(save(dir / "protected", "new").status, ReplaceStatus::notOpened);
     EXPECT_EQ(readFile(dir / "protected"), "old");
-    EXPECT_EQ(entries(dir.path), (std::vector<std::string>{"ora.dat", "protected"}));
+    EXPECT_EQ(folderEntries(dir.path), (std::vector<std::string>{"ora.dat", "protected"}));
 }
 
 // replaceFile in a child that may write files of at most `limit` bytes; the
@@ -308,7 +299,7 @@ TEST_F(ReplaceFile, AFileSizeLimitFailsTheSaveBeforeAByteIsWritten)
             SCOPED_TRACE(limit);
             EXPECT_EQ(replaceUnderFileSizeLimit(file, bytes, limit), int(ReplaceStatus::notWritten));
             EXPECT_TRUE(readFile(file) == old);
-            EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+            EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ora.dat"});
         }
         EXPECT_EQ(replaceUnderFileSizeLimit(file, bytes, 1000), int(ReplaceStatus::replaced));
         EXPECT_TRUE(readFile(file) == bytes);
@@ -393,7 +384,7 @@ TEST_F(ReplaceFile, RemovesUnlockedLeftoversOfTheSameFileOnly)
     std::vector<std::string> want = strangers;
     want.insert(want.end(), {"ora.dat", running, otherFile, ".ora.dat.save-folder"});
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(entries(dir.path), want);
+    EXPECT_EQ(folderEntries(dir.path), want);
     EXPECT_EQ(readFile(dir / running), "in progress");
 }
 
@@ -433,7 +424,7 @@ TEST_F(ReplaceFile, SavesSideBySideEachLeaveAWholeFileAndNothingBehind)
     }
     EXPECT_EQ(status, std::vector<int>(pids.size(), 0));
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(entries(dir.path), std::vector<std::string>{"ora.dat"});
+    EXPECT_EQ(folderEntries(dir.path), std::vector<std::string>{"ora.dat"});
 }
 
 } // namespace

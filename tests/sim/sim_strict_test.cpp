@@ -18,6 +18,7 @@
 #include "link/seeprom_frame.h"
 #include "link/slot_reply.h"
 #include "program_records.h"
+#include "raw_serial_line.h"
 #include "sim_process.h"
 
 namespace {
@@ -54,76 +55,10 @@ std::string logStart(const SimProcess &sim)
     return sim.log().substr(0, 4000);
 }
 
-// The program's end of the line, at the simulator's default settings
-// (4800 baud, 2 stop bits) unless told otherwise; non-blocking.
-class Line {
-public:
-    explicit Line(const std::string &path, speed_t speed = B4800, bool twoStopBits = true)
-    {
-        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        termios t{};
-        tcgetattr(fd_, &t);
-        cfmakeraw(&t);
-        t.c_cflag |= CREAD | CLOCAL | PARENB;
-        if (twoStopBits)
-            t.c_cflag |= CSTOPB;
-        cfsetispeed(&t, speed);
-        cfsetospeed(&t, speed);
-        tcsetattr(fd_, TCSANOW, &t);
-    }
-    ~Line()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    Line(const Line &) = delete;
-    Line &operator=(const Line &) = delete;
-
-    int fd() const { return fd_; }
-
-    void send(const Bytes &bytes)
-    {
-        std::size_t done = 0;
-        const auto end = Clock::now() + 10s;
-        while (done < bytes.size() && Clock::now() < end) {
-            const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) {
-                done += std::size_t(n);
-            } else {
-                pollfd p{fd_, POLLOUT, 0};
-                poll(&p, 1, 100);
-            }
-        }
-        ASSERT_EQ(done, bytes.size());
-    }
-
-    // Up to n bytes; fewer when `limit` passes first.
-    Bytes receive(std::size_t n, std::chrono::milliseconds limit = 5000ms)
-    {
-        Bytes got;
-        const auto end = Clock::now() + limit;
-        while (got.size() < n) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0)
-                break;
-            std::uint8_t buffer[64];
-            const ssize_t r = read(fd_, buffer, std::min(sizeof buffer, n - got.size()));
-            if (r > 0)
-                got.insert(got.end(), buffer, buffer + r);
-        }
-        return got;
-    }
-
-    Bytes exchange(const Bytes &out, std::size_t n, std::chrono::milliseconds limit = 5000ms)
-    {
-        send(out);
-        return receive(n, limit);
-    }
-
-private:
-    int fd_ = -1;
-};
+// The program's end of the line; a flooded simulator may take its time, so
+// an answer gets five seconds.
+using Line = RawSerialLine;
+constexpr std::chrono::milliseconds replyLimit = 5s;
 
 // Answers leave in the order of what they answer: when the first byte back
 // after `bytes` is the answer to a synchronisation 0x0D sent behind them,
@@ -148,7 +83,7 @@ Bytes tail(const Bytes &frame)
 
 class SimStrictTest : public ::testing::Test {
 protected:
-    SimStrictTest() : started_(sim.start({"--fast"})), line_(sim.pty()), line(line_) {}
+    SimStrictTest() : started_(sim.start({"--fast"})), line_(sim.pty(), B4800, true, replyLimit), line(line_) {}
     void SetUp() override { ASSERT_EQ(started_, ""); }
 
     // A synchronisation 0x01 answered, then `frame`; the first n bytes back.
@@ -376,7 +311,7 @@ TEST(SimFlood, MemoryAndLogStayBounded)
         TempFolder dir;
         SimProcess sim(dir);
         ASSERT_EQ(sim.start(c.args), "");
-        Line line(sim.pty(), c.speed, c.twoStopBits);
+        Line line(sim.pty(), c.speed, c.twoStopBits, replyLimit);
         ASSERT_GE(line.fd(), 0) << sim.pty();
 
         const long startKb = residentKb(sim.pid());

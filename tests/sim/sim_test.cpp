@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_contents.h"
+#include "raw_serial_line.h"
 #include "sim_process.h"
 
 #include <cerrno>
@@ -32,12 +34,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-std::string readFile(const fs::path &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
 
 std::uint8_t sum(const Bytes &b, std::size_t from, std::size_t to)
 {
@@ -135,90 +131,7 @@ public:
 };
 
 // The program's end of the line.
-class Port {
-public:
-    explicit Port(const std::string &path, speed_t speed = B4800, bool twoStopBits = true)
-    {
-        fd_ = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        set(speed, twoStopBits);
-    }
-    ~Port()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-
-    bool isOpen() const { return fd_ >= 0; }
-
-    void set(speed_t speed, bool twoStopBits)
-    {
-        termios t{};
-        tcgetattr(fd_, &t);
-        cfmakeraw(&t);
-        t.c_cflag |= CREAD | CLOCAL | PARENB;
-        if (twoStopBits)
-            t.c_cflag |= CSTOPB;
-        else
-            t.c_cflag &= ~tcflag_t(CSTOPB);
-        cfsetispeed(&t, speed);
-        cfsetospeed(&t, speed);
-        tcsetattr(fd_, TCSANOW, &t);
-    }
-
-    void send(const Bytes &bytes)
-    {
-        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-
-    // Up to n bytes; fewer when `limit` passes first.
-    Bytes receive(std::size_t n, milliseconds limit = 2000ms)
-    {
-        Bytes got;
-        const auto end = Clock::now() + limit;
-        while (got.size() < n) {
-            const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || !(p.revents & POLLIN))
-                break;
-            std::uint8_t buffer[64];
-            const ssize_t r = read(fd_, buffer, std::min(sizeof buffer, n - got.size()));
-            if (r <= 0)
-                break;
-            got.insert(got.end(), buffer, buffer + r);
-        }
-        return got;
-    }
-
-    Bytes exchange(const Bytes &out, std::size_t n, milliseconds limit = 2000ms)
-    {
-        send(out);
-        return receive(n, limit);
-    }
-
-    // Nothing arrives for a while.
-    bool silent(milliseconds limit = 300ms) { return receive(1, limit).empty(); }
-
-    // The far end closed the line.
-    bool hungUp(milliseconds limit)
-    {
-        const auto end = Clock::now() + limit;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0)
-                return false;
-            if (p.revents & POLLHUP)
-                return true;
-            std::uint8_t b;
-            const ssize_t r = read(fd_, &b, 1);
-            if (r == 0 || (r < 0 && errno == EIO))
-                return true;
-        }
-    }
-
-private:
-    int fd_ = -1;
-};
+using Port = RawSerialLine;
 
 class SimTest : public ::testing::Test {
 protected:

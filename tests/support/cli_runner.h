@@ -123,7 +123,10 @@ inline int msLeft(Clock::time_point deadline)
 } // namespace detail
 
 // Runs child() with its standard streams on pipes; it never returns.
-inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
+// watch(pid, outcome so far), when given, runs after each read: to act on
+// what the child has written while it runs.
+inline Outcome runOnPipes(const std::function<void()> &child, const Options &o,
+                          const std::function<void(pid_t, const Outcome &)> &watch = {})
 {
     int outP[2], errP[2], inP[2];
     if (pipe(outP) || pipe(errP) || pipe(inP))
@@ -135,23 +138,20 @@ inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        // Stream `to` onto the pipe, or onto the file the options name for it.
+        const auto streamTo = [](int to, int pipeEnd, const std::string &file) {
+            dup2(pipeEnd, to);
+            if (file.empty())
+                return;
+            const int fd = open(file.c_str(), O_WRONLY);
+            if (fd < 0)
+                _exit(125);
+            dup2(fd, to);
+            close(fd);
+        };
         dup2(inP[0], 0);
-        dup2(outP[1], 1);
-        if (!o.stdoutFile.empty()) {
-            int fd = open(o.stdoutFile.c_str(), O_WRONLY);
-            if (fd < 0)
-                _exit(125);
-            dup2(fd, 1);
-            close(fd);
-        }
-        dup2(errP[1], 2);
-        if (!o.stderrFile.empty()) {
-            int fd = open(o.stderrFile.c_str(), O_WRONLY);
-            if (fd < 0)
-                _exit(125);
-            dup2(fd, 2);
-            close(fd);
-        }
+        streamTo(1, outP[1], o.stdoutFile);
+        streamTo(2, errP[1], o.stderrFile);
         for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
             close(fd);
         child();
@@ -190,6 +190,8 @@ inline Outcome runOnPipes(const std::function<void()> &child, const Options &o)
                 --open;
             }
         }
+        if (watch)
+            watch(pid, r);
     }
     for (auto &f : fds)
         if (f.fd >= 0)

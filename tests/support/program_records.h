@@ -32,6 +32,27 @@ inline Record blankSlot(int slot)
     return r;
 }
 
+// The 50 slots as records, and as the rows the file functions take.
+using SlotTable = std::array<Record, programCount>;
+
+inline SlotTable emptySlotTable()
+{
+    SlotTable t;
+    for (int i = 0; i < programCount; ++i)
+        t[std::size_t(i)] = blankSlot(i + 1);
+    return t;
+}
+
+inline const unsigned char (*slotRows(const SlotTable &t))[recordLength]
+{
+    return reinterpret_cast<const unsigned char(*)[recordLength]>(t[0].data());
+}
+
+inline unsigned char (*slotRows(SlotTable &t))[recordLength]
+{
+    return reinterpret_cast<unsigned char(*)[recordLength]>(t[0].data());
+}
+
 // The example programs of the list, by slot.
 inline Record example3() { return program(3, 1, 8, 30, 1, 17, 45, 1, 3, 5); }     // Mon 08:30-17:45, daily x3, 1+3
 inline Record example7() { return program(7, 7, 6, 0, 7, 22, 15, 0, 1, 2); }      // every day 06:00-22:15, output 2

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+#include <vector>
 
 #include "data/record.h"
 #include "data/valid_ranges.h"
@@ -73,6 +74,21 @@ inline Slots fullSlots()
         s.put(n, x);
     }
     return s;
+}
+
+// The sets a file's way out and back in is tried on.
+struct NamedSlots {
+    const char *name;
+    Slots slots;
+};
+
+inline std::vector<NamedSlots> roundTripSlots()
+{
+    return {
+        {"the list's examples", examples()},
+        {"all 50 slots used", fullSlots()},
+        {"all empty", Slots{}},
+    };
 }
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempFolder {
 public:
@@ -19,5 +20,8 @@ public:
 
     std::filesystem::path path;
 };
+
+// The names in a folder, sorted: what a save left beside its file shows.
+std::vector<std::string> folderEntries(const std::filesystem::path &folder);
 
 #endif

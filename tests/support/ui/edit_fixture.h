@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 class EditTest : public HeadlessApp {
 protected:
@@ -76,6 +77,13 @@ protected:
     // The dialog is 61 x 21, centred on the desktop: screen columns 9-69, rows 2-22.
     static constexpr int left = 9, top = 2;
     std::string dialogRow(int y) { return drv->row(top + y, left, 61); }
+    std::vector<std::string> dialogRows()
+    {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 21; ++y)
+            rows.push_back(dialogRow(y));
+        return rows;
+    }
     uchar dialogAttr(int x, int y) { return drv->attr(left + x, top + y); }
 
     TListDialog *list = nullptr;
