@@ -11,14 +11,8 @@ LINE4=" 4. Kedd  6.05-tol      - Kedd 19.40-ig     , 2 napig     ,1.[-] 2.[*] 3.
 LIST4=$LINE4
 
 # wait_said TEXT: until the shell shows TEXT, lines wrapped at the edge joined.
-wait_said() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        tmux -L "$SOCK" capture-pane -p -J -t e2e | grep -qF -- "$1" && return 0
-        sleep 0.1
-    done
-    fail "the shell never showed: $1"
-}
+said() { tmux -L "$SOCK" capture-pane -p -J -t e2e | grep -qF -- "$1"; }
+wait_said() { wait_until 10 said "$1" || fail "the shell never showed: $1"; }
 
 recovery_files() { find "$STATE" -maxdepth 1 -name 'ora-*.dat' 2>/dev/null | sort; }
 count_files() { recovery_files | wc -l; }

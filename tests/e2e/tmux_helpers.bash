@@ -101,13 +101,10 @@ fg() {
 
 # wait_fg TEXT CODE [SECONDS]: until TEXT is drawn in foreground colour CODE
 # (a focus that moved shows only in its colours).
+fg_is() { [ "$(fg "$1")" = "$2" ]; }
 wait_fg() {
-    local text=$1 code=$2 limit=${3:-10} i
-    for ((i = 0; i < limit * 10; i++)); do
-        if [ "$(fg "$text")" = "$code" ]; then return 0; fi
-        sleep 0.1
-    done
-    echo "not drawn in colour $code: $text (but $(fg "$text"))" >&2
+    wait_until "${3:-10}" fg_is "$1" "$2" && return 0
+    echo "not drawn in colour $2: $1 (but $(fg "$1"))" >&2
     screen >&2
     return 1
 }
@@ -167,14 +164,10 @@ start_ora() {
 
 # ora_pid: the program, the only child of the pane's shell.
 ora_pid() {
-    local shell pid i
+    local shell
     shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
-    for ((i = 0; i < 100; i++)); do
-        pid=$(pgrep -P "$shell" -x ora || true)
-        if [ -n "$pid" ]; then echo "$pid"; return 0; fi
-        sleep 0.1
-    done
-    fail "no program running under the shell"
+    wait_until 10 pgrep -P "$shell" -x ora >/dev/null || fail "no program running under the shell"
+    pgrep -P "$shell" -x ora
 }
 
 # start_with_sim [SIMULATOR SWITCH...]: the program as `make run` starts it,
