@@ -9,6 +9,7 @@
 #include "data/program_file.h"
 #include "exit_codes.h"
 #include "interruption.h"
+#include "os/replace_file.h"
 #include "line_setup.h"
 #include "text_out.h"
 #include "transfer_outcome.h"
@@ -42,29 +43,13 @@ struct TargetState {
 // write). The save asks again; this only spares the controller's time.
 bool canSave(const std::string &path)
 {
-    const char *why = nullptr;
-    struct stat st;
-    const bool ending = !path.empty() && path.back() == '/';
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            why = "ez egy mappa";
-        else if (!S_ISREG(st.st_mode))
-            why = "nem közönséges fájl";
-        else if ((st.st_mode & 0222) == 0)
-            why = std::strerror(EACCES);   // refused for root too
-        else if (::access(path.c_str(), W_OK) != 0)
-            why = std::strerror(errno);
-    } else if (errno != ENOENT || ending) {
-        why = std::strerror(errno);
-    } else {
-        const std::size_t slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-        if (::access(folder.c_str(), W_OK | X_OK) != 0)
-            why = std::strerror(errno);
-    }
-    if (!why)
+    const int refused = os::replaceRefusal(path);
+    if (refused == 0)
         return true;
-    printError("%s: nem menthető: %s", path.c_str(), why);
+    printError("%s: nem menthető: %s", path.c_str(),
+               refused == EISDIR   ? "ez egy mappa"
+               : refused == EINVAL ? "nem közönséges fájl"
+                                   : std::strerror(refused));
     return false;
 }
 

@@ -89,6 +89,21 @@ bool folderTakesNoNewFile(int error)
     }
 }
 
+// Nothing that could not be opened as a file is replaced by one: a folder, a
+// device, a FIFO, a file made read-only (for root too). 0, or the errno.
+int existingFileRefusal(const std::string &target, const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
+    if ((st.st_mode & 0222) == 0)
+        return EACCES;
+    if (::access(target.c_str(), W_OK) != 0)
+        return errno;
+    return 0;
+}
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -209,6 +224,22 @@ std::string temporaryTemplate(const std::string &target)
     return folder + "." + name + temporaryInfix + std::string(temporaryRandom, 'X');
 }
 
+int replaceRefusal(const std::string &path)
+{
+    std::string target;
+    int error = 0;
+    if (!followLinks(path, target, error))
+        return error;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0)
+        return existingFileRefusal(target, st);
+    if (errno != ENOENT || target.empty() || target.back() == '/')
+        return errno;
+    std::string folder, name;
+    splitPath(target, folder, name);
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 ReplaceResult replaceFile(const std::string &path, const void *data, std::size_t size)
 {
     std::string target;
@@ -225,16 +256,8 @@ ReplaceResult replaceFile(const std::string &path, const void *data, std::size_t
     if (!exists && errno != ENOENT)
         return fail(ReplaceStatus::notOpened, errno);
     if (exists) {
-        // Nothing that could not be opened as a file is replaced by one: a
-        // folder, a device, a FIFO, a file made read-only (for root too).
-        if (S_ISDIR(old.st_mode))
-            return fail(ReplaceStatus::notOpened, EISDIR);
-        if (!S_ISREG(old.st_mode))
-            return fail(ReplaceStatus::notOpened, EINVAL);
-        if ((old.st_mode & 0222) == 0)
-            return fail(ReplaceStatus::notOpened, EACCES);
-        if (::access(target.c_str(), W_OK) != 0)
-            return fail(ReplaceStatus::notOpened, errno);
+        if (const int refused = existingFileRefusal(target, old))
+            return fail(ReplaceStatus::notOpened, refused);
     }
 
     removeLeftovers(folder, name);

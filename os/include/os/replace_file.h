@@ -36,6 +36,13 @@ struct ReplaceResult {
 // its rename) are removed; a locked one belongs to a save still running.
 ReplaceResult replaceFile(const std::string &path, const void *data, std::size_t size);
 
+// Why replaceFile would refuse path before writing anything, as an errno: a
+// folder (EISDIR), something else that is no regular file (EINVAL), a file
+// without write permission (EACCES, for root too), a file that is not there
+// in a folder the process cannot make it in; 0 when it would try. For a
+// caller with something slow to do before the save.
+int replaceRefusal(const std::string &path);
+
 inline ReplaceResult replaceFile(const std::string &path, std::string_view bytes)
 {
     return replaceFile(path, bytes.data(), bytes.size());
