@@ -31,6 +31,8 @@ int inputError(const std::string &message)
 int main(int argc, char **argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // Before the log's and the state's threads start, so that they inherit it.
+    sim::blockLoopSignals();
     sim::Options options;
     std::string error;
     switch (sim::parseOptions(argc, argv, options, error)) {

@@ -179,11 +179,22 @@ State and log:
                       file, "ora-sim state 1", "clock-offset SECONDS", and
                       "program INDEX HEX" / "eeprom INDEX HEX" lines with
                       the 18 bytes of each slot; saved by writing a
-                      temporary file and renaming it
+                      temporary file and renaming it, 100 ms after a
+                      change (a transfer's state is on disk 100 ms after
+                      its last frame, later only while the disk lags) and
+                      when the simulator stops
   --log PATH          the exchange, one line a frame: time, rx/tx, bytes in
                       hex, what they mean (default standard error; - too);
                       of a run of bytes that mean nothing, the first 32
                       and a count of the rest
+
+  The state and the log are written by threads of their own: a slow disk
+  delays them, never an answer. A line is stamped when it happens; while
+  the log lags by more than 1 MiB, lines are dropped and then counted.
+  SIGUSR1 asks for a line "log mark N" (N counts them), logged once nothing
+  is on its way in or out and no silence is being timed: what the exchange
+  so far gives is then in the log before it. SIGINT, SIGTERM and SIGHUP
+  stop the simulator; it saves its state first.
 
 Protocol:
   0x0D is answered with 0x0D, 0x01 with 0x01, and 0x0B with 0xAA and the

@@ -1,7 +1,5 @@
 #include "runner.h"
 
-#include "state_file.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,9 +13,18 @@ namespace sim {
 
 namespace {
 
-// Changes are saved this long after the first unsaved one, so a transfer
-// of 50 frames does not wait on 50 flushes to disk.
+// Changes are saved this long after the first unsaved one, so that a
+// transfer of 50 frames costs a few saves, not 50.
 const nanoseconds saveDelay = milliseconds(100);
+
+sigset_t loopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1})
+        sigaddset(&set, s);
+    return set;
+}
 
 timespec toTimespec(nanoseconds d)
 {
@@ -44,22 +51,24 @@ Timing timingFor(const LineSettings &line, bool fast)
     return t;
 }
 
+void blockLoopSignals()
+{
+    const sigset_t set = loopSignals();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 Runner::Runner(SerialLine &line, Controller &controller, ControllerState &state, const Options &options,
                ExchangeLog &log)
     : line_(line), controller_(controller), state_(state), options_(options), log_(log),
-      byteTime_(options.line.byteTime())
+      byteTime_(options.line.byteTime()), saver_(options.statePath, log)
 {
 }
 
 int Runner::run()
 {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGHUP);
-    sigprocmask(SIG_BLOCK, &stops, nullptr);
-    const int signals = signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
+    blockLoopSignals();
+    const sigset_t set = loopSignals();
+    const int signals = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
     if (signals < 0)
         return finish(1, std::string("cannot watch for signals: ") + std::strerror(errno));
 
@@ -77,6 +86,7 @@ int Runner::run()
             return finish(1, std::string("cannot write to the line: ") + std::strerror(errno));
         }
         saveIfDue(now);
+        markIfAtRest();
 
         pollfd fds[2] = {{line_.fd(), short(POLLIN | (waitWritable_ ? POLLOUT : 0)), 0},
                          {signals, POLLIN, 0}};
@@ -91,6 +101,10 @@ int Runner::run()
         if (fds[1].revents & POLLIN) {
             signalfd_siginfo info{};
             const ssize_t n = ::read(signals, &info, sizeof info);
+            if (n == ssize_t(sizeof info) && info.ssi_signo == SIGUSR1) {
+                ++marksAsked_;
+                continue;
+            }
             ::close(signals);
             return finish(0, n == ssize_t(sizeof info)
                                  ? "stopped by signal " + std::to_string(info.ssi_signo)
@@ -242,21 +256,17 @@ void Runner::saveIfDue(TimePoint now)
 {
     if (saveAt_ && now >= *saveAt_) {
         saveAt_.reset();
-        save();
+        saver_.save(state_);
+        dirty_ = false;
     }
 }
 
-bool Runner::save(std::string *failure)
+void Runner::markIfAtRest()
 {
-    std::string error;
-    if (!saveState(options_.statePath, state_, error)) {
-        log_.note(error);
-        if (failure)
-            *failure = error;
-        return false;
-    }
-    dirty_ = false;
-    return true;
+    if (marksAsked_ == 0 || !input_.empty() || !output_.empty() || controller_.deadline())
+        return;
+    for (; marksAsked_ > 0; --marksAsked_)
+        log_.note("log mark " + std::to_string(++marks_));
 }
 
 std::optional<TimePoint> Runner::nextWake() const
@@ -301,10 +311,11 @@ int Runner::finish(int status, const std::string &why)
         overrunOver("");
     log_.note(why);
     std::string error;
-    if (dirty_ && !save(&error)) {
+    if (!saver_.finish(state_, dirty_, error)) {
         std::fprintf(stderr, "ora-sim: %s\n", error.c_str());
         status = 1;
     }
+    log_.flush();
     return status;
 }
 

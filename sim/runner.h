@@ -13,6 +13,7 @@
 #include "exchange_log.h"
 #include "options.h"
 #include "serial_line.h"
+#include "state_saver.h"
 
 #include <array>
 #include <deque>
@@ -22,6 +23,11 @@ namespace sim {
 
 // The controller's timing for a line at `line`.
 Timing timingFor(const LineSettings &line, bool fast);
+
+// Blocks the signals the loop takes (INT, TERM and HUP stop it, USR1 asks
+// for a log mark), so that they wait for it; called first thing, before
+// any thread starts, so that every thread keeps them blocked.
+void blockLoopSignals();
 
 constexpr std::size_t inputLimit = 4096;
 constexpr std::size_t outputLimit = 4096;
@@ -79,7 +85,9 @@ private:
     std::optional<TimePoint> nextWrite() const;
     bool writeDue(TimePoint now);
     void saveIfDue(TimePoint now);
-    bool save(std::string *failure = nullptr);
+    // The marks asked for, once nothing is on its way in or out and no
+    // silence is being timed: every line the exchange so far gives is logged.
+    void markIfAtRest();
     std::optional<TimePoint> nextWake() const;
     // True when bytes between us and the program come out garbled; logs
     // every change of the program's settings.
@@ -111,6 +119,9 @@ private:
     std::optional<PeerSettings> lastPeer_;
     bool dirty_ = false;
     std::optional<TimePoint> saveAt_;
+    StateSaver saver_;
+    int marksAsked_ = 0;
+    long marks_ = 0;
 };
 
 }   // namespace sim

@@ -8,7 +8,8 @@
 # BUILD_DIR holds ora, ora-sim and ORAHELP.HLP (default build). The program
 # runs in WORK_DIR (default BUILD_DIR; made when missing), where it keeps
 # hom.cfg and ora.dat; the simulator keeps ora-sim.state and writes its
-# exchange to ora-sim.log there. The help file is copied from BUILD_DIR on
+# exchange to ora-sim.log there, and its process id is in ora-sim.pid while
+# it runs. The help file is copied from BUILD_DIR on
 # every run, so a rebuilt one is what F1 shows. Extra simulator switches
 # (faults, speed) come from ORA_SIM_ARGS.
 set -euo pipefail
@@ -22,9 +23,11 @@ cd "$work"
 # shellcheck disable=SC2086 # ORA_SIM_ARGS is a list of switches
 coproc SIM { exec "$build/ora-sim" --state ora-sim.state --log ora-sim.log ${ORA_SIM_ARGS:-} </dev/null; }
 sim_pid=$SIM_PID
+echo "$sim_pid" > ora-sim.pid
 stop_sim() {
     kill "$sim_pid" 2>/dev/null || true
     wait "$sim_pid" 2>/dev/null || true
+    rm -f ora-sim.pid
 }
 trap stop_sim EXIT
 

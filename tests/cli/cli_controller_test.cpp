@@ -63,6 +63,13 @@ protected:
     TempFolder dir;
     SimProcess sim{dir};
 
+    // A failure shows what the controller saw.
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::fprintf(stderr, "simulator log:\n%s\n", sim.log().c_str());
+    }
+
     void startSim(std::vector<std::string> switches = {})
     {
         switches.insert(switches.begin(), "--fast");

@@ -46,7 +46,7 @@ fault_run() {
 
 # No controller: the read gives up after its synchronisations; so does the clock.
 fault_run --mute M-k "Timeout !!!"
-grep -q "not sent (--mute)" "$WORKDIR/ora-sim.log" || fail "the simulator answered"
+sim_log | grep -q "not sent (--mute)" || fail "the simulator answered"
 start_with_sim --mute
 open_controller
 keys M-d                            # "Dátum / idô kiolvasás"
@@ -57,14 +57,14 @@ quit_ora
 # Unplugged: the line drops after slot 18's request, and in the send's tenth frame.
 fault_run "--drop-after 20" M-k "Timeout !!!" "A vonal megszakadt, az eszköz eltűnt."
 fault_run "--drop-after 200" M-v "Timeout !!!" "A vonal megszakadt, az eszköz eltűnt."
-grep -q "the line dropped after 200 bytes" "$WORKDIR/ora-sim.log" || fail "the line did not drop"
+sim_log | grep -q "the line dropped after 200 bytes" || fail "the line did not drop"
 
 # Another speed than hom.cfg's (none: 4800), and another frame format (8E1 there).
 fault_run "--speed 9600" M-k "Timeout !!!"
-grep -q "so bytes arrive garbled" "$WORKDIR/ora-sim.log" || fail "the bytes were not garbled"
+sim_log | grep -q "so bytes arrive garbled" || fail "the bytes were not garbled"
 printf '\x03\x01\x02' >"$WORKDIR/hom.cfg"
 fault_run "" M-v "Timeout !!!"
-grep -q "the program's end is at 4800 baud, 1 stop bit" "$WORKDIR/ora-sim.log" ||
-    fail "hom.cfg's format not used: $(grep line: "$WORKDIR/ora-sim.log")"
-grep -q "program frame" "$WORKDIR/ora-sim.log" && fail "a frame got through the garbled line"
+sim_log | grep -q "the program's end is at 4800 baud, 1 stop bit" ||
+    fail "hom.cfg's format not used: $(sim_log | grep line:)"
+sim_log | grep -q "program frame" && fail "a frame got through the garbled line"
 echo "line faults e2e: ok"

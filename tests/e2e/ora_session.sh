@@ -41,8 +41,8 @@ keys Enter
 wait_for "Program átküldés."
 wait_gone "Program átküldés." 20
 screen | grep -q "Hiba" && fail "an error after sending"
-grep -q "rx 02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB | program frame" "$WORKDIR/ora-sim.log" ||
-    fail "slot 3 not sent: $(tail -5 "$WORKDIR/ora-sim.log")"
+sim_log | grep -q "rx 02 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB | program frame" ||
+    fail "slot 3 not sent"
 close_controller
 quit_ora
 

@@ -109,7 +109,17 @@ wait_fg() {
     return 1
 }
 
-fail() { echo "FAIL: $*" >&2; screen >&2; exit 1; }
+# fail MESSAGE: the message, the last screen and the simulator's log, if any.
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- the last screen:" >&2
+    screen >&2 || true
+    if [ -f "$WORKDIR/ora-sim.log" ]; then
+        echo "--- the simulator's log (its end):" >&2
+        tail -n 60 "$WORKDIR/ora-sim.log" >&2
+    fi
+    exit 1
+}
 
 # ---- the program in a shell, against the simulator ----------------------
 #
@@ -292,8 +302,20 @@ box() {
     wait_gone "$1"
 }
 
-# sim_log: the simulator's exchange so far.
-sim_log() { cat "$WORKDIR/ora-sim.log"; }
+# sim_log: the simulator's exchange so far, once it is all in the log: the
+# simulator writes its log in the background and, on SIGUSR1, logs a mark
+# once it is at rest (run_with_sim.sh leaves its pid in ora-sim.pid).
+sim_log() {
+    local log=$WORKDIR/ora-sim.log pid marks
+    pid=$(cat "$WORKDIR/ora-sim.pid" 2>/dev/null || true)
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        marks=$(grep -c ' -- | log mark ' "$log" || true)
+        kill -USR1 "$pid" 2>/dev/null &&
+            wait_until 10 sim_log_marked "$log" "$marks" || true
+    fi
+    cat "$log"
+}
+sim_log_marked() { [ "$(grep -c ' -- | log mark ' "$1" || true)" -gt "$2" ]; }
 
 # write_program_file FILE: an ora.dat with slot 3 in use (Monday 08:30 to
 # 17:45, daily, three times, outputs 1 and 3) and the other slots empty.

@@ -41,7 +41,7 @@ std::string hex(const Bytes &bytes)
 bool logShows(const SimProcess &sim, const std::string &text, std::chrono::seconds limit)
 {
     const auto end = Clock::now() + limit;
-    while (sim.log().find(text) == std::string::npos) {
+    while (sim.logSoFar().find(text) == std::string::npos) {
         if (Clock::now() >= end)
             return false;
         poll(nullptr, 0, 20);

@@ -143,9 +143,33 @@ void SimProcess::reap(int ms)
     }
 }
 
+std::string SimProcess::log() const
+{
+    const auto marks = [this] {
+        const std::string text = logSoFar();
+        std::size_t n = 0;
+        for (auto at = text.find(" -- | log mark "); at != std::string::npos;
+             at = text.find(" -- | log mark ", at + 1))
+            ++n;
+        return n;
+    };
+    // Ended but not yet reaped: it wrote everything before it ended.
+    const auto ended = [this] {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string pid, name, state;
+        return !(stat >> pid >> name >> state) || state == "Z";
+    };
+    if (pid_ > 0 && !ended()) {
+        const std::size_t before = marks();
+        if (kill(pid_, SIGUSR1) == 0)
+            waitFor([&] { return marks() > before || ended(); }, 10000);
+    }
+    return logSoFar();
+}
+
 bool SimProcess::waitForLog(const std::string &text, int ms) const
 {
-    return waitFor([&] { return log().find(text) != std::string::npos; }, ms);
+    return waitFor([&] { return logSoFar().find(text) != std::string::npos; }, ms);
 }
 
 bool SimProcess::waitFor(const std::function<bool()> &condition, int ms)

@@ -59,7 +59,13 @@ public:
     const std::string &pty() const { return pty_; }
     pid_t pid() const { return pid_; }
 
-    std::string log() const { return readFile(logPath()); }
+    // The log once every line of the exchange so far is in it. The
+    // simulator writes its log in the background and, asked with SIGUSR1,
+    // logs a mark once it is at rest; this waits up to 10 s for that mark
+    // (a stopped simulator has written everything).
+    std::string log() const;
+    // The log as the disk has it now, for a wait on a line.
+    std::string logSoFar() const { return readFile(logPath()); }
 
     // Waits up to ms for the log to hold text. The simulator writes a "tx"
     // line once the answer's last byte is out, so the program may hold the

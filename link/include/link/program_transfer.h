@@ -4,7 +4,11 @@
 // The three program exchanges with the controller, on the serial driver:
 // sending the 50 programs, reading them back, storing them in the
 // controller's EEPROM. They report each slot to a display and leave the
-// showing to it.
+// showing to it. The display is told before a request goes out or once
+// what answers it is in, never while an answer is awaited: a display that
+// blocks (standard error on a lagging disk, a slow terminal) delays the
+// next frame but never eats into a receive limit, and the controller's
+// answers wait in the line's buffer meanwhile.
 
 // What a slot line says.
 enum class SlotState {
