@@ -4,8 +4,8 @@
 // The three program exchanges with the controller, on the serial driver:
 // sending the 50 programs, reading them back, storing them in the
 // controller's EEPROM. They report each slot to a display and leave the
-// showing to it. The display is told before a request goes out or once
-// what answers it is in, never while an answer is awaited: a display that
+// showing to it. The display is told between the waits, never inside one
+// (a wait's receive limit starts once the display returns): a display that
 // blocks (standard error on a lagging disk, a slow terminal) delays the
 // next frame but never eats into a receive limit, and the controller's
 // answers wait in the line's buffer meanwhile.
