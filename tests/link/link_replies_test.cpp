@@ -127,6 +127,29 @@ TEST(SlotReply, RecordsRebuiltFromReplies)
     }
 }
 
+// Each rebuilt field at its limit is taken, one past it empties the slot.
+TEST(SlotReply, PlausibleUpToEachLimitAndNotOnePast)
+{
+    struct Limit {
+        const char *name;
+        int field;
+        unsigned char highest;
+    };
+    const Limit limits[] = {
+        {"switch-on day", sbenap, 10},    {"switch-on hour", sbeora, 24},
+        {"switch-on minute", sbeperc, 60}, {"switch-off day", skinap, 10},
+        {"switch-off hour", skiora, 24},   {"switch-off minute", skiperc, 60},
+        {"repeat count", sismetno, 7},
+    };
+    for (const Limit &l : limits) {
+        Record r{};
+        r[l.field] = l.highest;
+        EXPECT_TRUE(recordPlausible(r.data())) << l.name << " at " << int(l.highest);
+        r[l.field] = static_cast<unsigned char>(l.highest + 1);
+        EXPECT_FALSE(recordPlausible(r.data())) << l.name << " at " << l.highest + 1;
+    }
+}
+
 TEST(SlotReply, DamagedReplies)
 {
     const Reply damaged[] = {
