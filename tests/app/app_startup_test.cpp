@@ -3,6 +3,7 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
+#include "test_places.h"
 #include "app/help_path.h"
 #include "app/ora_main.h"
 #include "file_fixtures.h"
@@ -104,9 +105,7 @@ void PrintTo(const UnreadableHelp &c, std::ostream *os) { *os << c.what; }
 
 void copyBuiltHelp()
 {
-    const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest; else beside this test
-    fs::path dir = build ? fs::path(build) : fs::canonical("/proc/self/exe").parent_path();
-    fs::copy_file(dir / "ORAHELP.HLP", "ORAHELP.HLP");
+    fs::copy_file(fs::path(testBuildDir()) / "ORAHELP.HLP", "ORAHELP.HLP");
 }
 
 struct HelpFileUnreadable : StartUp, ::testing::WithParamInterface<UnreadableHelp> {};

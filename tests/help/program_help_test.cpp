@@ -1,6 +1,7 @@
 // The program's own help file as the help window shows it: what the topics of
 // the controller dialog (context 2) and the serial settings (context 3) say
 // the program does, and every line within the window.
+#include "test_places.h"
 #include "help_fixture.h"
 #include "platform/cp852_literal.h"
 
@@ -19,9 +20,7 @@ const int viewerWidth = 46;   // the 50-column help window less its frame and sc
 // by blanks (a sentence runs over several lines), in code page 852.
 std::string topicText(int context, int &longest)
 {
-    const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest; else beside this test
-    const std::string file =
-        (build ? fs::path(build) : fs::canonical("/proc/self/exe").parent_path()) / "ORAHELP.HLP";
+    const std::string file = testBuildDir() + "/ORAHELP.HLP";
     bool failed = true;
     std::unique_ptr<THelpFile> f(openHelp(file, failed));
     EXPECT_FALSE(failed) << file;

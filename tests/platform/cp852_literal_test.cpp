@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "test_places.h"
 #include "platform/cp852_literal.h"
 #include "temp_folder.h"
 
@@ -60,7 +61,7 @@ TEST(Cp852Literal, SameTextSharesOneArray)
 // Compiles a snippet with the system compiler; true when it builds.
 bool compiles(const std::string &code)
 {
-    const char *src = std::getenv("ORA_SOURCE_DIR");
+    const std::string src = testSourceDir();
     TempFolder dir;
     std::string file = dir / "literal.cpp";
     std::ofstream(file) << "#include \"platform/cp852_literal.h\"\n" << code << "\n";
@@ -72,8 +73,8 @@ bool compiles(const std::string &code)
 
 TEST(Cp852Literal, MissingCharacterDoesNotCompile)
 {
-    if (!std::getenv("ORA_SOURCE_DIR") || std::system("c++ --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no compiler or source folder at test time";
+    if (std::system("c++ --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no compiler at test time";
     EXPECT_TRUE(compiles("const char *ok = \"Hétfő │ ő\"_cp;"));
     EXPECT_FALSE(compiles("const char *euro = \"5 €\"_cp;"));
     EXPECT_FALSE(compiles("const char *raw = \"\\xB3\"_cp;"));   // not UTF-8

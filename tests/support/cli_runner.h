@@ -30,6 +30,7 @@
 #include "file_contents.h"
 #include "pty_child.h"
 #include "temp_folder.h"
+#include "test_places.h"
 #include "test_clock.h"
 
 namespace clirun {
@@ -39,13 +40,7 @@ namespace fs = std::filesystem;
 using ::readFile;
 using ::writeFile;
 
-inline std::string buildDir()
-{
-    const char *b = std::getenv("ORA_BUILD_DIR");
-    if (!b)
-        throw std::runtime_error("run through ctest, which sets ORA_BUILD_DIR");
-    return b;
-}
+inline std::string buildDir() { return testBuildDir(); }
 
 inline std::string oraPath() { return buildDir() + "/ora"; }
 
@@ -80,6 +75,10 @@ inline void prepareChild(const Options &o)
 {
     if (!o.dir.empty() && chdir(o.dir.c_str()) != 0)
         _exit(126);
+    // No test takes the machine's own serial ports, nor the user's mapping
+    // of them, unless it says so.
+    for (char n = '1'; n <= '4'; ++n)
+        setenv((std::string("ORA_COM") + n).c_str(), (std::string("/nonexistent/com") + n).c_str(), 1);
     for (auto &[k, v] : o.env)
         setenv(k.c_str(), v.c_str(), 1);
     if (o.fileSizeLimit >= 0) {

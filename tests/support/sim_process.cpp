@@ -1,5 +1,7 @@
 #include "sim_process.h"
 
+#include "test_places.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -55,10 +57,7 @@ int exitStatus(int status)
 
 std::string simBinary()
 {
-    const char *build = std::getenv("ORA_BUILD_DIR");
-    return (std::filesystem::absolute(build ? std::filesystem::path(build) : std::filesystem::current_path()) /
-            "ora-sim")
-        .string();
+    return testBuildDir() + "/ora-sim";
 }
 
 SimProcess::SimProcess(const TempFolder &dir, Files files) : dir_(dir), files_(std::move(files)) {}

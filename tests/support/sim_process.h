@@ -21,7 +21,7 @@
 
 #include "temp_folder.h"
 
-// The path of ora-sim: in ORA_BUILD_DIR (set by ctest), else in the current folder.
+// The path of ora-sim, in the build (test_places.h).
 std::string simBinary();
 
 class SimProcess {

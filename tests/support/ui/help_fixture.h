@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "test_places.h"
 #include "temp_folder.h"
 
 namespace helpfix {
@@ -43,8 +44,7 @@ struct Result {
 // `input`.
 inline Result runTvhc(const TempFolder &dir, const std::string &args, const std::string &input = "")
 {
-    const char *build = std::getenv("ORA_BUILD_DIR");   // set by ctest
-    std::string tvhc = (fs::absolute(build ? fs::path(build) : fs::current_path()) / "tvhc").string();
+    std::string tvhc = testBuildDir() + "/tvhc";
     writeFile(dir / ".stdin", input);
     std::string cmd = "cd '" + dir.path.string() + "' && '" + tvhc + "' " + args +
                       " < .stdin > .stdout 2> .stderr";

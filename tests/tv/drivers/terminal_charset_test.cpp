@@ -1,6 +1,7 @@
 // Terminals that are not UTF-8: the glyph of every screen byte in the
 // locale's character set, then the real terminal driver in a real
 // pseudo-terminal under an ISO-8859-2 locale, the C locale and NO_COLOR.
+#include "test_places.h"
 #include "terminal_charset.h"
 
 #include "codepage/codepage.h"
@@ -35,12 +36,7 @@ std::string latin2LocaleDir()
     static std::string dir;
     if (!dir.empty())
         return dir;
-    const char *src = std::getenv("ORA_SOURCE_DIR");
-    const char *build = std::getenv("ORA_BUILD_DIR");
-    if (!src || !build) {
-        ADD_FAILURE() << "run through ctest, which sets ORA_SOURCE_DIR and ORA_BUILD_DIR";
-        return {};
-    }
+    const std::string src = testSourceDir(), build = testBuildDir();
     // The script says where it made the locale: the build, or a temporary
     // folder when the build is another user's.
     std::string cmd = std::string("bash '") + src + "/tests/make_latin2_locale.sh' '" + build + "/test-locales'";
