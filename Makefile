@@ -33,41 +33,42 @@ deps:
 
 CONFIGURE_BUILD = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
-$(BUILD)/Makefile: CMakeLists.txt
+# A tree's CMakeCache.txt says it is configured, whatever generator did it.
+$(BUILD)/CMakeCache.txt: CMakeLists.txt
 	$(CONFIGURE_BUILD)
 
-$(ASAN_BUILD)/Makefile: CMakeLists.txt
+$(ASAN_BUILD)/CMakeCache.txt: CMakeLists.txt
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORA_SANITIZE=ON $(WERROR)
 
-build: deps $(BUILD)/Makefile
+build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: deps $(ASAN_BUILD)/Makefile
+asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The tree also builds warning-free with clang.
-$(CLANG_BUILD)/Makefile: CMakeLists.txt
+$(CLANG_BUILD)/CMakeCache.txt: CMakeLists.txt
 	CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
-clang: deps $(CLANG_BUILD)/Makefile
+clang: deps $(CLANG_BUILD)/CMakeCache.txt
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 # The core alone (record, file, serial line, protocol, command line) in a tree
 # that has no framework and asks for no terminal library, with its tests.
-$(CORE_BUILD)/Makefile: CMakeLists.txt
+$(CORE_BUILD)/CMakeCache.txt: CMakeLists.txt
 	cmake -S . -B $(CORE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_CORE_ONLY=ON $(WERROR)
 
-core-build: deps $(CORE_BUILD)/Makefile
+core-build: deps $(CORE_BUILD)/CMakeCache.txt
 	cmake --build $(CORE_BUILD) -j $(JOBS)
 
 core: core-build
 	cd $(CORE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets of fuzz/, built with clang in a tree of their own.
-$(FUZZ_BUILD)/Makefile: CMakeLists.txt
+$(FUZZ_BUILD)/CMakeCache.txt: CMakeLists.txt
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORA_FUZZ=ON $(WERROR)
 
-fuzz-build: deps $(FUZZ_BUILD)/Makefile
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 
 fuzz: fuzz-build
@@ -77,7 +78,7 @@ fuzz: fuzz-build
 # tests. A tree configured once is not configured again (its build notices a
 # changed CMakeLists.txt by itself).
 run: deps
-	@[ -f $(BUILD)/Makefile ] || $(CONFIGURE_BUILD)
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(CONFIGURE_BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target ora ora-sim orahelp
 	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
@@ -95,14 +96,15 @@ bench: build
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.
 # Built as Debian builds a package: the flags of dpkg-buildflags, no build
-# type of CMake's, no tests (so no GoogleTest); warnings are still errors here.
+# type of CMake's, no tests (so no GoogleTest); warnings are reported, not
+# errors, as in any packager's build.
 # CPack strips the debugging information. ORA_PACKAGE_MAINTAINER="Name <mail>"
 # names the package's maintainer.
 deb: DEB_PACKAGES += dpkg-dev file
 deb: deps
 	rm -f $(DEB_BUILD)/ora_*.deb
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBUILD_TESTING=OFF $(WERROR) \
+	  -DBUILD_TESTING=OFF \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	  $(if $(ORA_PACKAGE_MAINTAINER),-DORA_PACKAGE_MAINTAINER="$(ORA_PACKAGE_MAINTAINER)")

@@ -2,20 +2,25 @@
 
 #include "data/record.h"
 
-using namespace rec;
-
-unsigned char crc_keszit(const unsigned char *record)
+unsigned char byteSum(const unsigned char *record, int first, int last)
 {
     unsigned sum = 0;
-    for (int i = rec::sstart; i <= rec::scrc; ++i)
+    for (int i = first; i <= last; ++i)
         sum += record[i];
     return static_cast<unsigned char>(sum);
 }
 
+unsigned char controllerChecksum(const unsigned char *record)
+{
+    return byteSum(record, rec::sstart, rec::scrc - 1);
+}
+
+unsigned char crc_keszit(const unsigned char *record)
+{
+    return byteSum(record, rec::sstart, rec::scrc);
+}
+
 int crc_vizsgal(const unsigned char *record)
 {
-    unsigned sum = 0;
-    for (int i = rec::sstart; i < rec::scrc; ++i)
-        sum += record[i];
-    return record[rec::scrc] == static_cast<unsigned char>(sum) ? 1 : 0;
+    return record[rec::scrc] == controllerChecksum(record) ? 1 : 0;
 }

@@ -113,8 +113,7 @@ void derivedControllerBytes(const unsigned char *record, unsigned char out[8])
     std::memcpy(copy, record, recordLength);
     deriveControllerBytes(copy);
     copy[rec::sstatus] = static_cast<unsigned char>(copy[rec::sstatus] | (record[rec::sstatus] & STATUS_RUN));
-    copy[rec::scrc] = 0;
-    copy[rec::scrc] = crc_keszit(copy);
+    copy[rec::scrc] = controllerChecksum(copy);
     std::memcpy(out, copy + rec::sstart, 8);
 }
 

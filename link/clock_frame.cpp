@@ -1,5 +1,6 @@
 #include "link/clock_frame.h"
 
+#include "data/checksum.h"
 #include "data/conversions.h"
 #include "data/record.h"
 
@@ -8,11 +9,8 @@ void clockFrame(unsigned char *frame, const ClockTime &t)
     for (int i = 0; i < recordLength; ++i)
         frame[i] = 0;
     const int values[7] = {t.minute, t.hour, t.day, t.month, t.year / 100, t.year % 100, t.weekday};
-    unsigned sum = 0;
     frame[0] = clockMark;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7; ++i)
         frame[1 + i] = static_cast<unsigned char>(hex(values[i]));
-        sum += frame[1 + i];
-    }
-    frame[8] = static_cast<unsigned char>(sum);
+    frame[8] = byteSum(frame, 1, 7);
 }

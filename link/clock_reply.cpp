@@ -1,16 +1,14 @@
 #include "link/clock_reply.h"
 
+#include "data/checksum.h"
 #include "data/conversions.h"
 
 bool readClockReply(unsigned char *reply, const int *results)
 {
-    unsigned sum = 0;
-    for (int i = 0; i < clockReplyLength - 1; ++i) {
+    for (int i = 0; i < clockReplyLength - 1; ++i)
         reply[i] = static_cast<unsigned char>(results[i]);
-        sum += reply[i];
-    }
     const int last = results[clockReplyLength - 1];
-    return last >= 0 && last <= 0xFF && last == int(sum & 0xFF);
+    return last >= 0 && last <= 0xFF && last == byteSum(reply, 0, clockReplyLength - 2);
 }
 
 int monthIndex(unsigned char month)

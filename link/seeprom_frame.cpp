@@ -1,5 +1,6 @@
 #include "link/seeprom_frame.h"
 
+#include "data/checksum.h"
 #include "data/record.h"
 
 void seepromFrame(unsigned char *frame, int k)
@@ -14,8 +15,5 @@ void seepromFrame(unsigned char *frame, int k)
     frame[3] = static_cast<unsigned char>(address);
     frame[4] = static_cast<unsigned char>(other >> 8);
     frame[5] = static_cast<unsigned char>(other);
-    unsigned sum = 0;
-    for (int i = 1; i <= 7; ++i)
-        sum += frame[i];
-    frame[8] = static_cast<unsigned char>(sum);
+    frame[8] = byteSum(frame, 1, 7);
 }
