@@ -36,23 +36,6 @@ const Record slot7 = {0x07, 0x07, 0x06, 0x00, 0x07, 0x22, 0x15, 0x00, 0x01,
                       0x02, 0x01, 0x68, 0x05, 0x37, 0x21, 0x00, 0x09, 0xCF};
 const char *line3 = " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]";
 
-std::string programFile(const std::map<int, Record> &slots)
-{
-    std::string f(10, '\0');
-    f[0] = char(0xF0);
-    f[9] = 0x55;
-    for (int n = 1; n <= 50; ++n) {
-        Record r {};
-        r[0] = static_cast<unsigned char>(n);
-        r[1] = 8;
-        r[8] = 1;
-        if (auto it = slots.find(n); it != slots.end())
-            r = it->second;
-        f.append(reinterpret_cast<const char *>(r.data()), r.size());
-    }
-    return f;
-}
-
 int lineCount(const std::string &s)
 {
     return int(std::count(s.begin(), s.end(), '\n'));

@@ -34,29 +34,6 @@ const char *line7 = " 7. Mindig  6.00-tól    - 22.15-ig          , naponta     
 const char *line12 = "12. Szombat 23.00-tól   - Vasárnap 1.30-ig  , hetente     ,1.[*] 2.[*] 3.[*]";
 const char *line20 = "20. Péntek 12.00-tól    - 30 mp-es idôzítés , 2 hétig     ,1.[*] 2.[-] 3.[-]";
 
-Record emptySlot(int n)
-{
-    Record r {};
-    r[0] = static_cast<unsigned char>(n);
-    r[1] = 8;
-    r[8] = 1;
-    return r;
-}
-
-// The 910 bytes of a file with these slots, empty slots elsewhere.
-std::string programFile(const std::map<int, Record> &slots)
-{
-    std::string f(10, '\0');
-    f[0] = char(0xF0);
-    f[9] = 0x55;
-    for (int n = 1; n <= 50; ++n) {
-        auto it = slots.find(n);
-        Record r = it != slots.end() ? it->second : emptySlot(n);
-        f.append(reinterpret_cast<const char *>(r.data()), r.size());
-    }
-    return f;
-}
-
 std::string emptyLine(int n)
 {
     char b[16];
@@ -176,9 +153,9 @@ TEST_F(CliList, CsvOfAWholeFileImportsBackByteForByte)
 {
     // A file as the editor and a read-back leave it: programs, an empty
     // slot with the bytes an edit left, one read back with count 0.
-    Record edited = emptySlot(5);
+    Record edited = blankSlot(5);
     edited[10] = 0x2D; edited[12] = 0x2D; edited[14] = 0x01; edited[17] = 0x5B;
-    Record readBack = emptySlot(9);
+    Record readBack = blankSlot(9);
     readBack[8] = 0;
     const std::string f = programFile({{3, slot3}, {5, edited}, {7, slot7}, {9, readBack}, {12, slot12}, {20, slot20}});
     writeFile(dir / "f.dat", f);
@@ -292,7 +269,7 @@ TEST_F(CliDiff, DifferingSlotsSideBySide)
 
 TEST_F(CliDiff, DifferenceTheLineDoesNotShowGivesTheBytes)
 {
-    Record a = emptySlot(5), b = emptySlot(5);
+    Record a = blankSlot(5), b = blankSlot(5);
     // The controller bytes of an empty slot confirmed in the editor.
     b[10] = 0x2D; b[12] = 0x2D; b[14] = 0x01; b[17] = 0x5B;
     writeFile(dir / "a.dat", programFile({{5, a}}));
@@ -310,7 +287,7 @@ TEST_F(CliDiff, BytesNeitherTheLineNorTheControllerSeesAreNoDifference)
 {
     // An empty slot read back from the controller has repeat count 0, the
     // list's empty slot 1: the same slot to everyone who looks.
-    Record readBack = emptySlot(9);
+    Record readBack = blankSlot(9);
     readBack[8] = 0;
     writeFile(dir / "a.dat", programFile({{3, slot3}}));
     writeFile(dir / "b.dat", programFile({{3, slot3}, {9, readBack}}));

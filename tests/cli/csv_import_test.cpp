@@ -26,12 +26,6 @@ std::string csvOf(const Slots &s)
     return text;
 }
 
-Record edited(Record r, int byte, int value)
-{
-    r[std::size_t(byte)] = static_cast<unsigned char>(value);
-    return r;
-}
-
 // The CSV with a last status column, every row ok.
 std::string withStatus(const std::string &csv)
 {

@@ -26,12 +26,6 @@ std::vector<std::string> lines(const Slots &s)
     return out;
 }
 
-Record edited(Record r, int byte, int value)
-{
-    r[std::size_t(byte)] = static_cast<unsigned char>(value);
-    return r;
-}
-
 Record moved(Record r, int slot)
 {
     r[sno] = static_cast<unsigned char>(slot);

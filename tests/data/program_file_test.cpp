@@ -22,6 +22,7 @@
 #include "program_records.h"
 #include "file_contents.h"
 #include "temp_folder.h"
+#include "text_lines.h"
 
 using namespace rec;
 namespace fs = std::filesystem;
@@ -57,18 +58,6 @@ Loaded loadTable(const std::string &p)
     return b;
 }
 
-std::string hex(const std::string &s)
-{
-    static const char *d = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if (!out.empty())
-            out += ' ';
-        out += d[c >> 4];
-        out += d[c & 15];
-    }
-    return out;
-}
 
 std::string bytes(std::initializer_list<int> v)
 {
@@ -88,7 +77,7 @@ TEST_F(ProgramFile, DefaultRecordsGiveTheHeaderAndThe910Bytes)
     ASSERT_EQ(saveTable(file, emptySlotTable()), saveOk);
     const std::string f = readFile(file);
     ASSERT_EQ(f.size(), 910u);
-    EXPECT_EQ(hex(f.substr(0, 28)),
+    EXPECT_EQ(hexText(f.substr(0, 28)),
               "F0 00 00 00 00 00 00 00 00 55 01 08 00 00 00 00 00 00 01 00 00 00 00 00 00 00 00 00");
     for (int i = 0; i < programCount; ++i) {
         const Record r = blankSlot(i + 1);
@@ -104,9 +93,9 @@ TEST_F(ProgramFile, HoursAndMinutesArePackedBcdInTheFileOnly)
     ASSERT_EQ(saveTable(file, t), saveOk);
     EXPECT_EQ(t, before);
     const std::string f = readFile(file);
-    EXPECT_EQ(hex(f.substr(10, 10)), "01 02 23 59 03 08 05 02 01 01");
+    EXPECT_EQ(hexText(f.substr(10, 10)), "01 02 23 59 03 08 05 02 01 01");
     // Slot 3 of the examples, as the controller bytes and checksum go with it.
-    EXPECT_EQ(hex(f.substr(10 + 2 * 18, 18)), "03 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB");
+    EXPECT_EQ(hexText(f.substr(10 + 2 * 18, 18)), "03 01 08 30 01 17 45 01 03 05 07 9E 09 C9 53 00 11 DB");
 
     const std::string first = f;
     ASSERT_EQ(saveTable(file, t), saveOk);

@@ -19,13 +19,6 @@ constexpr int M = 60;
 // Monday 08:30 as D + 8 * H + 30 * M, and so on.
 constexpr int at(int day, int hour, int minute) { return day * D + hour * H + minute * M; }
 
-// A record changed after the derivation, as a hand-edited file holds it.
-Record edited(Record r, int byte, int value)
-{
-    r[std::size_t(byte)] = static_cast<unsigned char>(value);
-    return r;
-}
-
 // The checksum made right again after the controller bytes were changed.
 Record withChecksum(Record r)
 {

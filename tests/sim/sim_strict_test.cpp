@@ -19,6 +19,7 @@
 #include "link/slot_reply.h"
 #include "program_records.h"
 #include "raw_serial_line.h"
+#include "text_lines.h"
 #include "sim_process.h"
 
 namespace {
@@ -26,17 +27,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
-
-std::string hex(const Bytes &bytes)
-{
-    std::string text;
-    for (std::uint8_t b : bytes) {
-        char h[4];
-        std::snprintf(h, sizeof h, "%s%02X", text.empty() ? "" : " ", b);
-        text += h;
-    }
-    return text;
-}
 
 bool logShows(const SimProcess &sim, const std::string &text, std::chrono::seconds limit)
 {
@@ -135,11 +125,11 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
     std::vector<Bytes> frames;
     for (std::size_t i = 0; i < records.size(); ++i) {
         frames.push_back(frameOf(records[i], indices[i]));
-        SCOPED_TRACE(hex(frames.back()));
+        SCOPED_TRACE(hexText(frames.back()));
         EXPECT_EQ(sendFrame(frames.back()), Bytes{0xFE});
     }
     for (const Bytes &f : frames)
-        EXPECT_EQ(line.exchange({std::uint8_t(0x80 + f[0])}, 8), tail(f)) << hex(f);
+        EXPECT_EQ(line.exchange({std::uint8_t(0x80 + f[0])}, 8), tail(f)) << hexText(f);
 
     // Clock frames of dates at the edges, and one whose filler is what an
     // earlier frame left in the buffer.
@@ -147,7 +137,7 @@ TEST_F(SimStrictTest, TakesEveryFrameTheProgramBuilds)
                                ClockTime{2000, 1, 1, 6, 12, 30}}) {
         Bytes f(recordLength);
         clockFrame(f.data(), t);
-        SCOPED_TRACE(hex(f));
+        SCOPED_TRACE(hexText(f));
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
         std::copy(frames[0].begin() + 11, frames[0].end(), f.begin() + 11);
         EXPECT_EQ(sendFrame(f), Bytes{0xFE});
@@ -248,7 +238,7 @@ TEST_F(SimStrictTest, BytesOfARefusedFrameAreNotReadAsCommands)
     badDay[7] = 0x0B;
     badDay[8] = 0x0D;
     for (const Bytes &f : {noSlot, badDay}) {
-        SCOPED_TRACE(hex(f));
+        SCOPED_TRACE(hexText(f));
         EXPECT_EQ(line.exchange({0x01}, 1), Bytes{0x01});
         // After the frame only a synchronisation counts: the request is left.
         Bytes rest = f;

@@ -9,6 +9,7 @@
 #include "codepage/codepage.h"
 
 #include <array>
+#include <map>
 #include <string>
 
 using Record = std::array<unsigned char, recordLength>;
@@ -30,6 +31,28 @@ inline Record blankSlot(int slot)
     Record r{};
     emptySlotRecord(r.data(), slot);
     return r;
+}
+
+// A record changed after the derivation, as a hand-edited file holds it.
+inline Record edited(Record r, int byte, int value)
+{
+    r[std::size_t(byte)] = static_cast<unsigned char>(value);
+    return r;
+}
+
+// The 910 bytes of a program file with these slots (by number), empty
+// slots elsewhere.
+inline std::string programFile(const std::map<int, Record> &slots)
+{
+    std::string f(10, '\0');
+    f[0] = char(0xF0);
+    f[9] = 0x55;
+    for (int n = 1; n <= programCount; ++n) {
+        const auto it = slots.find(n);
+        const Record r = it != slots.end() ? it->second : blankSlot(n);
+        f.append(reinterpret_cast<const char *>(r.data()), r.size());
+    }
+    return f;
 }
 
 // The 50 slots as records, and as the rows the file functions take.

@@ -8,6 +8,22 @@
 #include <string>
 #include <vector>
 
+// Bytes as hex pairs with a blank between: "0D 01 FE".
+template <typename Bytes>
+std::string hexText(const Bytes &bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const auto b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        if (!out.empty())
+            out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
 // The lines of s, without their line breaks; a last line without one counts.
 inline std::vector<std::string> textLines(const std::string &s)
 {
