@@ -67,7 +67,8 @@ void sleepUntil(long long when)
     os::sleepUntil(when);
 }
 
-void setError(LineFault fault, int err, const char *device)
+// A busy device is either in exclusive mode or locked by another program.
+void setError(LineFault fault, int err, const char *device, bool exclusive = false)
 {
     lastError.fault = fault;
     lastError.error = err;
@@ -77,8 +78,13 @@ void setError(LineFault fault, int err, const char *device)
     lastError.groupMayUse = false;
     lastError.holder[0] = '\0';
     lastError.holderPid = 0;
+    lastError.exclusive = fault == LineFault::busy && exclusive;
+    lastError.holderHidden = false;
+    lastError.pseudoTerminal = false;
     if (fault == LineFault::denied)
         findDeviceOwner(device, lastError);
+    else if (lastError.exclusive)
+        findExclusiveHolder(device, lastError);
     else if (fault == LineFault::busy)
         findLockHolder(device, lastError);
 }
@@ -136,14 +142,22 @@ bool openDevice(const char *device)
         switch (e) {
         case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: case EIO: fault = LineFault::missing; break;
         case EACCES: case EPERM: case EROFS: fault = LineFault::denied; break;
-        case EBUSY: fault = LineFault::busy; break;
+        case EBUSY: fault = LineFault::busy; break;   // a terminal in exclusive mode
         }
-        setError(fault, e, device);
+        setError(fault, e, device, fault == LineFault::busy);
         return false;
     }
     if (!isatty(fd)) {
         close(fd);
         setError(LineFault::notSerial, ENOTTY, device);
+        return false;
+    }
+    // Root may open a device in exclusive mode, but its holder would take
+    // the answers all the same.
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
+        close(fd);
+        setError(LineFault::busy, EBUSY, device, true);
         return false;
     }
     // Two programs on one line would take each other's answers. The lock

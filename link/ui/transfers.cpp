@@ -2,12 +2,14 @@
 #include <tvision/tv.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/master_table.h"
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
 #include "link/line_error.h"
+#include "link/line_holder.h"
 #include "link/pc_time.h"
 #include "link/program_transfer.h"
 #include "link/serial_port.h"
@@ -34,6 +36,24 @@ void errorBox(const char *text)
     messageBox(text, mfError | mfOKButton);
 }
 
+// Another program with the line open may have taken the answers: the line
+// that names it, or false.
+bool otherOpener(char *line, std::size_t n)
+{
+    return lineOpenerText(findOpener(rsDevice), line, n);
+}
+
+// A time-out's box, with the other program on the line named below.
+void timeoutBox(const char *text)
+{
+    char line[128];
+    if (!otherOpener(line, sizeof line)) {
+        errorBox(text);
+        return;
+    }
+    fittedErrorBox((std::string(text) + "\n\x03" + line).c_str());
+}
+
 const char *const downloadError = "\x03 Hiba a letöltés közben !!!"_cp;
 
 // ---- clock --------------------------------------------------------------
@@ -52,7 +72,7 @@ bool clockSyncFailed(ClockResult e)
             tellLineError();
             return true;
         }
-        errorBox("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
+        timeoutBox("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
         return true;
     default:
         return false;
@@ -96,6 +116,11 @@ public:
         } else {
             kiir(27, 2, 2, "Timeout !!!");
             kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
+            // The program that may have taken the answers, in the row above.
+            if (char line[128]; otherOpener(line, sizeof line)) {
+                const int len = int(std::strlen(line));
+                kiir(1 + (len < 48 ? (48 - len) / 2 : 0), 1, 2, line);
+            }
         }
         discardKey();
     }
@@ -239,6 +264,9 @@ int mikroDialog::write_prog()
         // The stop is the operator's: the key is theirs, not the dialog's.
         discardKey();
         errorBox(downloadError);
+        return -1;
+    case TransferEnd::timeout:
+        timeoutBox(downloadError);
         return -1;
     default:
         errorBox(downloadError);
