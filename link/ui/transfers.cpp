@@ -2,7 +2,6 @@
 #include <tvision/tv.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "data/master_table.h"
@@ -117,10 +116,8 @@ public:
             kiir(27, 2, 2, "Timeout !!!");
             kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
             // The program that may have taken the answers, in the row above.
-            if (char line[128]; otherOpener(line, sizeof line)) {
-                const int len = int(std::strlen(line));
-                kiir(1 + (len < 48 ? (48 - len) / 2 : 0), 1, 2, line);
-            }
+            if (char line[128]; otherOpener(line, sizeof line))
+                centred(1, line);
         }
         discardKey();
     }
@@ -148,11 +145,12 @@ public:
     }
 
 private:
+    static constexpr int inside = 48;   // the columns inside the frame
+
     // A line that could not be used: the port and its device, then why,
-    // each line centred in the 48 columns inside the frame.
+    // each line centred.
     void lineError()
     {
-        const int inside = 48;
         cls();
         std::string port = "COM" + std::to_string((RS_port >= 0 && RS_port < 4 ? RS_port : 1) + 1) + ": ";
         std::string device = rsError().device;
@@ -161,10 +159,15 @@ private:
             device = "..." + device.substr(device.size() - (room - 3));
         const LineErrorReason r = lineErrorReason(rsError());
         const std::string rows[3] = {port + device, r.line[0], r.lines > 1 ? r.line[1] : ""};
-        for (int y = 0; y < 3; ++y) {
-            const int len = int(rows[y].size());
-            kiir(1 + (len < inside ? (inside - len) / 2 : 0), y + 1, 2, rows[y].c_str());
-        }
+        for (int y = 0; y < 3; ++y)
+            centred(y + 1, rows[y]);
+    }
+
+    // A row centred inside the frame.
+    void centred(int y, const std::string &text)
+    {
+        const int len = int(text.size());
+        kiir(1 + (len < inside ? (inside - len) / 2 : 0), y, 2, text.c_str());
     }
 
     mikroDialog &dialog;
