@@ -63,6 +63,7 @@ wait_until 10 pgrep -P "$(pgrep -P "$shell")" -x ora >/dev/null || fail "no prog
 line=$(tr '\0' '\n' </proc/"$(pgrep -P "$(pgrep -P "$shell")" -x ora)"/environ | sed -n 's/^ORA_COM2=//p')
 sleep 300 <"$line" &
 other=$!
+trap 'kill "$other" 2>/dev/null || true; cleanup' EXIT
 wait_until 10 grep -qx sleep /proc/$other/comm || fail "the other program did not start"
 named="Más program is nyitva tartja: sleep (PID $other)."
 open_controller
@@ -74,6 +75,7 @@ wait_for "$named"
 keys Enter
 wait_gone "Timeout !!!"
 kill "$other"
+trap cleanup EXIT
 close_controller
 quit_ora
 
