@@ -2,6 +2,7 @@
 
 #include "line_options.h"
 #include "link/line_error.h"
+#include "link/line_holder.h"
 #include "link/serial_port.h"
 #include "os/clock.h"
 #include "platform/com_ports.h"
@@ -86,8 +87,9 @@ bool openLine(const LineChoice &v)
     applySerialConfig(v.settings);
     if (rsError().fault == LineFault::busy && v.waitSeconds > 0) {
         // "...: ora (PID 1234)." where the holder is known.
-        const LineErrorReason r = lineErrorReason(rsError());
-        const std::string holder = r.lines > 1 ? std::string(": ") + r.line[1] : ".";
+        const LineError &e = rsError();
+        const std::string holder =
+            e.holderPid > 0 ? std::string(": ") + e.holder + " (PID " + std::to_string(e.holderPid) + ")." : ".";
         printError("%s: egy másik program használja%s Várakozás legfeljebb %d másodpercig, amíg felszabadul...",
                    lineDescription(v).c_str(), holder.c_str(), v.waitSeconds);
         // The holder's lock goes when it lets the line go or ends; looked
@@ -105,8 +107,12 @@ bool openLine(const LineChoice &v)
     }
     if (rsError().fault == LineFault::none)
         return true;
-    reportDeviceError(v, rsError(),
-                      rsError().fault == LineFault::busy ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
+    // Waiting helps while a program holds the line, not where exclusive mode
+    // outlasted the one that set it.
+    const LineError &e = rsError();
+    const bool nobodyHolds = e.exclusive && e.pseudoTerminal && e.holderPid == 0 && !e.holderHidden;
+    reportDeviceError(v, e,
+                      e.fault == LineFault::busy && !nobodyHolds ? " Megvárható a --wait MÁSODPERC kapcsolóval." : "");
     return false;
 }
 
@@ -125,4 +131,9 @@ void reportNoAnswer(const LineChoice &v)
     printError("a vezérlő nem válaszol: %s: ellenőrizze a kábelt, hogy a vezérlő be van-e kapcsolva, "
                "és a port, a sebesség, a formátum beállítását (hom.cfg, --port, --speed, --format)",
                lineDescription(v).c_str());
+    // A forgotten terminal program or cat on the line takes the answers.
+    const LineOpener o = findOpener(rsDevice);
+    if (o.pid > 0)
+        printError("a vonalat más program is nyitva tartja, és elveheti a vezérlő válaszait: %s (PID %d)", o.name,
+                   o.pid);
 }

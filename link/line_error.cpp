@@ -1,5 +1,6 @@
 #include "link/line_error.h"
 
+#include "link/line_holder.h"
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 
@@ -10,7 +11,11 @@ LineErrorReason lineErrorReason(const LineError &e)
 {
     LineErrorReason r{};
     auto line = [&r](const char *a, const char *b = "", const char *c = "") {
-        std::snprintf(r.line[r.lines], sizeof r.line[r.lines], "%s%s%s", a, b, c);
+        char *out = r.line[r.lines];
+        const std::size_t room = sizeof r.line[r.lines];
+        // A name too long for the line (a device's path) is cut where it shows.
+        if (std::snprintf(out, room, "%s%s%s", a, b, c) >= int(room))
+            std::memcpy(out + room - 4, "...", 4);
         ++r.lines;
     };
     switch (e.fault) {
@@ -37,10 +42,27 @@ LineErrorReason lineErrorReason(const LineError &e)
         if (e.holder[0] && e.holderPid > 0) {
             char who[64];
             std::snprintf(who, sizeof who, "%s (PID %d).", e.holder, e.holderPid);
-            line("Egy másik program használja:"_cp);
+            line(e.exclusive ? "Egy másik program kizárólagos módban használja:"_cp
+                             : "Egy másik program használja:"_cp);
             line(who);
-        } else {
+        } else if (!e.exclusive) {
             line("Egy másik program használja."_cp);
+        } else if (e.pseudoTerminal && !e.holderHidden) {
+            // Nobody has it open: the mode stays on a pseudo-terminal after
+            // the program that set it has ended.
+            line("Kizárólagos módban van, de senki sem használja:"_cp);
+            line("egy véget ért program hagyta így."_cp);
+        } else if (e.pseudoTerminal) {
+            line("Más felhasználó programja használja, vagy egy"_cp);
+            line("véget ért program kizárólagos módban hagyta."_cp);
+            line("Rootként: fuser -v "_cp, e.device);
+        } else {
+            // A serial device leaves exclusive mode with its last user, so
+            // one holds it that this user may not see.
+            line(e.holderHidden ? "Egy másik felhasználó programja használja."_cp
+                                : "Egy másik program kizárólagos módban használja."_cp);
+            line("Rootként: fuser -v "_cp, e.device);
+            line("(többnyire ModemManager, brltty vagy getty)"_cp);
         }
         break;
     case LineFault::notSerial:
@@ -66,6 +88,15 @@ void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n)
     const LineErrorReason r = lineErrorReason(e);
     if (portIndex < 0 || portIndex > 3)
         portIndex = 1;
-    std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n\x03%s%s%s", "\x03" "A soros port nem használható:"_cp,
-                  portIndex + 1, e.device, r.line[0], r.lines > 1 ? "\n\x03" : "", r.lines > 1 ? r.line[1] : "");
+    std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n\x03%s%s%s%s%s", "\x03" "A soros port nem használható:"_cp,
+                  portIndex + 1, e.device, r.line[0], r.lines > 1 ? "\n\x03" : "", r.lines > 1 ? r.line[1] : "",
+                  r.lines > 2 ? "\n\x03" : "", r.lines > 2 ? r.line[2] : "");
+}
+
+bool lineOpenerText(const LineOpener &o, char *out, std::size_t n)
+{
+    if (o.pid <= 0 || !n)
+        return false;
+    std::snprintf(out, n, "%s%s (PID %d).", "Más program is nyitva tartja: "_cp, o.name, o.pid);
+    return true;
 }

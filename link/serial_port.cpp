@@ -1,17 +1,15 @@
 #include "link/serial_port.h"
 
+#include "link/line_holder.h"
 #include "os/clock.h"
 #include "platform/com_ports.h"
 #include "platform/keyboard.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,72 +67,8 @@ void sleepUntil(long long when)
     os::sleepUntil(when);
 }
 
-// Who holds an advisory lock on the device: /proc/locks gives the process
-// of each lock with the file's filesystem device and inode, which any user
-// may read; /proc/PID/comm the program's name.
-void findHolder(const char *device)
-{
-    struct stat st;
-    if (stat(device, &st) != 0)
-        return;
-    std::FILE *f = std::fopen("/proc/locks", "re");
-    if (!f)
-        return;
-    char line[256];
-    while (std::fgets(line, sizeof line, f)) {
-        char kind[16];
-        int pid;
-        unsigned maj, min;
-        unsigned long inode;
-        // "1: FLOCK  ADVISORY  WRITE 2101 00:1e:7 0 EOF"; a waiter's line has "->" for its kind.
-        if (std::sscanf(line, "%*d: %15s %*s %*s %d %x:%x:%lu", kind, &pid, &maj, &min, &inode) != 5)
-            continue;
-        if (std::strcmp(kind, "FLOCK") != 0 || pid <= 0 || maj != major(st.st_dev) ||
-            min != minor(st.st_dev) || inode != st.st_ino)
-            continue;
-        char path[64], name[32] = "";
-        std::snprintf(path, sizeof path, "/proc/%d/comm", pid);
-        if (std::FILE *c = std::fopen(path, "re")) {
-            if (!std::fgets(name, sizeof name, c))
-                name[0] = '\0';
-            std::fclose(c);
-        }
-        // The name is the program's to choose: only plain characters pass.
-        std::size_t n = 0;
-        for (const char *p = name; *p && *p != '\n' && n + 1 < sizeof lastError.holder; ++p)
-            lastError.holder[n++] = *p >= ' ' && *p < 0x7F ? *p : '?';
-        lastError.holder[n] = '\0';
-        if (n) {
-            lastError.holderPid = pid;
-            break;
-        }
-    }
-    std::fclose(f);
-}
-
-// Whose the device is, for advice on a permission problem.
-void findOwner(const char *device)
-{
-    struct stat st;
-    if (stat(device, &st) != 0)
-        return;
-    char buf[4096];
-    group gr, *g = nullptr;
-    if (getgrgid_r(st.st_gid, &gr, buf, sizeof buf, &g) == 0 && g)
-        std::snprintf(lastError.group, sizeof lastError.group, "%s", g->gr_name);
-    else
-        std::snprintf(lastError.group, sizeof lastError.group, "%u", unsigned(st.st_gid));
-    passwd pw, *u = nullptr;
-    if (getpwuid_r(st.st_uid, &pw, buf, sizeof buf, &u) == 0 && u)
-        std::snprintf(lastError.owner, sizeof lastError.owner, "%s", u->pw_name);
-    else
-        std::snprintf(lastError.owner, sizeof lastError.owner, "%u", unsigned(st.st_uid));
-    // Joining the group helps only where the group may read and write, and
-    // never where the group is root's own.
-    lastError.groupMayUse = st.st_gid != 0 && (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
-}
-
-void setError(LineFault fault, int err, const char *device)
+// A busy device is either in exclusive mode or locked by another program.
+void setError(LineFault fault, int err, const char *device, bool exclusive = false)
 {
     lastError.fault = fault;
     lastError.error = err;
@@ -144,10 +78,15 @@ void setError(LineFault fault, int err, const char *device)
     lastError.groupMayUse = false;
     lastError.holder[0] = '\0';
     lastError.holderPid = 0;
+    lastError.exclusive = fault == LineFault::busy && exclusive;
+    lastError.holderHidden = false;
+    lastError.pseudoTerminal = false;
     if (fault == LineFault::denied)
-        findOwner(device);
+        findDeviceOwner(device, lastError);
+    else if (lastError.exclusive)
+        findExclusiveHolder(device, lastError);
     else if (fault == LineFault::busy)
-        findHolder(device);
+        findLockHolder(device, lastError);
 }
 
 // rsDevice keeps the path: the device last programmed.
@@ -203,14 +142,22 @@ bool openDevice(const char *device)
         switch (e) {
         case ENOENT: case ENODEV: case ENXIO: case ENOTDIR: case EIO: fault = LineFault::missing; break;
         case EACCES: case EPERM: case EROFS: fault = LineFault::denied; break;
-        case EBUSY: fault = LineFault::busy; break;
+        case EBUSY: fault = LineFault::busy; break;   // a terminal in exclusive mode
         }
-        setError(fault, e, device);
+        setError(fault, e, device, fault == LineFault::busy);
         return false;
     }
     if (!isatty(fd)) {
         close(fd);
         setError(LineFault::notSerial, ENOTTY, device);
+        return false;
+    }
+    // Root may open a device in exclusive mode, but its holder would take
+    // the answers all the same.
+    int exclusive = 0;
+    if (ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive) {
+        close(fd);
+        setError(LineFault::busy, EBUSY, device, true);
         return false;
     }
     // Two programs on one line would take each other's answers. The lock

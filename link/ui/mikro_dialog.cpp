@@ -130,6 +130,11 @@ void tellLineError()
 {
     char text[1024];
     lineErrorText(rsError(), RS_port, text, sizeof text);
+    fittedErrorBox(text);
+}
+
+void fittedErrorBox(const char *text)
+{
     // As wide as the longest line needs (a device path can be long), and as
     // tall as its lines; the text starts 3 columns in and ends 2 before.
     int longest = 0, lines = 1, len = 0;

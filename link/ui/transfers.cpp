@@ -8,6 +8,7 @@
 #include "link/clock_box.h"
 #include "link/clock_transfer.h"
 #include "link/line_error.h"
+#include "link/line_holder.h"
 #include "link/pc_time.h"
 #include "link/program_transfer.h"
 #include "link/serial_port.h"
@@ -34,6 +35,24 @@ void errorBox(const char *text)
     messageBox(text, mfError | mfOKButton);
 }
 
+// Another program with the line open may have taken the answers: the line
+// that names it, or false.
+bool otherOpener(char *line, std::size_t n)
+{
+    return lineOpenerText(findOpener(rsDevice), line, n);
+}
+
+// A time-out's box, with the other program on the line named below.
+void timeoutBox(const char *text)
+{
+    char line[128];
+    if (!otherOpener(line, sizeof line)) {
+        errorBox(text);
+        return;
+    }
+    fittedErrorBox((std::string(text) + "\n\x03" + line).c_str());
+}
+
 const char *const downloadError = "\x03 Hiba a letöltés közben !!!"_cp;
 
 // ---- clock --------------------------------------------------------------
@@ -52,7 +71,7 @@ bool clockSyncFailed(ClockResult e)
             tellLineError();
             return true;
         }
-        errorBox("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
+        timeoutBox("\x03 Timeout!\n\x03 Ellenőrizze a helyes öszzeköttetést!"_cp);
         return true;
     default:
         return false;
@@ -96,6 +115,9 @@ public:
         } else {
             kiir(27, 2, 2, "Timeout !!!");
             kiir(6, 3, 2, "Ellenőrizze a helyes öszzeköttetést!"_cp);
+            // The program that may have taken the answers, in the row above.
+            if (char line[128]; otherOpener(line, sizeof line))
+                centred(1, line);
         }
         discardKey();
     }
@@ -123,11 +145,12 @@ public:
     }
 
 private:
+    static constexpr int inside = 48;   // the columns inside the frame
+
     // A line that could not be used: the port and its device, then why,
-    // each line centred in the 48 columns inside the frame.
+    // each line centred.
     void lineError()
     {
-        const int inside = 48;
         cls();
         std::string port = "COM" + std::to_string((RS_port >= 0 && RS_port < 4 ? RS_port : 1) + 1) + ": ";
         std::string device = rsError().device;
@@ -136,10 +159,15 @@ private:
             device = "..." + device.substr(device.size() - (room - 3));
         const LineErrorReason r = lineErrorReason(rsError());
         const std::string rows[3] = {port + device, r.line[0], r.lines > 1 ? r.line[1] : ""};
-        for (int y = 0; y < 3; ++y) {
-            const int len = int(rows[y].size());
-            kiir(1 + (len < inside ? (inside - len) / 2 : 0), y + 1, 2, rows[y].c_str());
-        }
+        for (int y = 0; y < 3; ++y)
+            centred(y + 1, rows[y]);
+    }
+
+    // A row centred inside the frame.
+    void centred(int y, const std::string &text)
+    {
+        const int len = int(text.size());
+        kiir(1 + (len < inside ? (inside - len) / 2 : 0), y, 2, text.c_str());
     }
 
     mikroDialog &dialog;
@@ -239,6 +267,9 @@ int mikroDialog::write_prog()
         // The stop is the operator's: the key is theirs, not the dialog's.
         discardKey();
         errorBox(downloadError);
+        return -1;
+    case TransferEnd::timeout:
+        timeoutBox(downloadError);
         return -1;
     default:
         errorBox(downloadError);

@@ -5,6 +5,7 @@
 // line, a line held by another program, a line full of noise) runs the
 // command line's own entry on a test clock.
 #include "cli_runner.h"
+#include "device_holder.h"
 #include "program_records.h"
 #include "serial_line_fixture.h"
 #include "sim_process.h"
@@ -647,6 +648,37 @@ TEST_F(CliController, BusyLineNamesItsHolderAndWaitGivesUpWhenItStaysBusy)
         << waited.err;
     EXPECT_NE(waited.err.find("1 másodperc várakozás után sem szabadult fel."), std::string::npos) << waited.err;
     EXPECT_EQ(framesReceived(), 0) << sim.log();
+}
+
+TEST_F(CliController, ProgramsThatKeepTheLineFromTheControllerAreNamed)
+{
+    startSim();
+    {
+        // One in exclusive mode keeps it from every user, root too.
+        DeviceHolder exclusive(sim.pty(), true);
+        ASSERT_EQ(exclusive.error(), "");
+        Outcome busy = ora({"clock"});
+        EXPECT_EQ(busy.status, 2);
+        EXPECT_EQ(lineCount(busy.err), 1) << busy.err;
+        EXPECT_NE(busy.err.find("COM2: " + sim.pty() + " Egy másik program kizárólagos módban használja: sleep (PID " +
+                                std::to_string(exclusive.pid()) + ")."),
+                  std::string::npos) << busy.err;
+        EXPECT_EQ(framesReceived(), 0) << sim.log();
+    }
+    // The mode stays on the pseudo-terminal: a line of its own for the rest.
+    sim.stop();
+    startSim({"--mute"});
+    // A forgotten program that has the line open too: the time-out names it
+    // (the simulator, the line's other end, is not).
+    DeviceHolder other(sim.pty(), false);
+    ASSERT_EQ(other.error(), "");
+    Outcome r = ora({"clock"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lineCount(r.err), 2) << r.err;
+    EXPECT_EQ(r.err.rfind("ora: a vezérlő nem válaszol: COM2", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nora: a vonalat más program is nyitva tartja, és elveheti a vezérlő válaszait: "
+                         "sleep (PID " + std::to_string(other.pid()) + ")\n"),
+              std::string::npos) << r.err;
 }
 
 TEST_F(CliController, WaitTakesTheLineOnceItsHolderLetsItGo)

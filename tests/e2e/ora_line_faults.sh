@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The line faults a user meets, each in its own run from a shell with slot 3
-# loaded from ora.dat: no controller (the simulator silent), the adapter
+# loaded from ora.dat: no controller (the simulator silent, alone on the
+# line or with another program that has it open too), the adapter
 # unplugged in the middle of a read and of a send (the line drops), and the
 # controller at another speed or frame format than hom.cfg (every byte
 # garbled). Each ends with the program's message; the list still shows the
@@ -51,6 +52,30 @@ start_with_sim --mute
 open_controller
 keys M-d                            # "Dátum / idô kiolvasás"
 box "Timeout!" "Ellenőrizze a helyes" "öszzeköttetést!"
+close_controller
+quit_ora
+
+# A forgotten program that has the line open too (it would eat the answers):
+# each time-out names it, found by the device behind COM2's link.
+start_with_sim --mute
+shell=$(tmux -L "$SOCK" display-message -p -t e2e '#{pane_pid}')
+wait_until 10 pgrep -P "$(pgrep -P "$shell")" -x ora >/dev/null || fail "no program under the simulator's runner"
+line=$(tr '\0' '\n' </proc/"$(pgrep -P "$(pgrep -P "$shell")" -x ora)"/environ | sed -n 's/^ORA_COM2=//p')
+sleep 300 <"$line" &
+other=$!
+trap 'kill "$other" 2>/dev/null || true; cleanup' EXIT
+wait_until 10 grep -qx sleep /proc/$other/comm || fail "the other program did not start"
+named="Más program is nyitva tartja: sleep (PID $other)."
+open_controller
+keys M-d                            # "Dátum / idô kiolvasás"
+box "Timeout!" "Ellenőrizze a helyes" "$named"
+keys M-k
+wait_for "Timeout !!!" 10
+wait_for "$named"
+keys Enter
+wait_gone "Timeout !!!"
+kill "$other"
+trap cleanup EXIT
 close_controller
 quit_ora
 

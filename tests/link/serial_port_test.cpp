@@ -3,11 +3,13 @@
 // with its resends and tick count, a line that vanishes, a line another
 // program holds. Its keyboard checks: serial_port_keys_test.
 #include "link/line_error.h"
+#include "link/line_holder.h"
 #include "link/serial_port.h"
 #include "platform/com_ports.h"
 #include "platform/console.h"
 #include "platform/cp852_literal.h"
 #include "child_process.h"
+#include "device_holder.h"
 #include "serial_line_fixture.h"
 #include "temp_folder.h"
 
@@ -521,6 +523,98 @@ TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
         for (const std::string &not_ : c.never)
             EXPECT_EQ(text.find(not_), std::string::npos) << text;
     }
+}
+
+// The driver opening the line afresh: the operator's text for why it cannot.
+std::string openedText()
+{
+    rsClose();
+    setmodem();
+    char text[1024];
+    lineErrorText(rsError(), 1, text, sizeof text);
+    return text;
+}
+
+TEST_F(SerialLine, ExclusiveModeIsBusyForEveryUserAndNamesItsHolder)
+{
+    // Reached through a link, as a by-id name or ORA_COMn's link: the holder
+    // is found by the device, whatever name it opened.
+    TempFolder folder;
+    const std::string link = folder / "usb-adapter-port0";
+    ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
+    setComDevices("", link);
+    DeviceHolder holder(pty.slave, true);
+    ASSERT_EQ(holder.error(), "");
+    // Root may open it, and is refused all the same.
+    std::string text = openedText();
+    EXPECT_EQ(rsFd, -1);
+    EXPECT_EQ(rsError().fault, LineFault::busy);
+    EXPECT_NE(text.find("Egy másik program kizárólagos módban használja:\n\x03"_cp + std::string("sleep (PID ") +
+                        std::to_string(holder.pid()) + ")."),
+              std::string::npos) << text;
+    // Its program gone, a pseudo-terminal stays in exclusive mode.
+    holder.end();
+    text = openedText();
+    EXPECT_EQ(rsFd, -1);
+    EXPECT_EQ(rsError().fault, LineFault::busy);
+    if (geteuid() == 0)
+        EXPECT_NE(text.find("Kizárólagos módban van, de senki sem használja:\n\x03"
+                            "egy véget ért program hagyta így."_cp), std::string::npos) << text;
+    else   // the other users' processes may hide a holder
+        EXPECT_NE(text.find("Más felhasználó programja használja, vagy egy\n\x03"
+                            "véget ért program kizárólagos módban hagyta.\n\x03"
+                            "Rootként: fuser -v "_cp + link), std::string::npos) << text;
+}
+
+TEST_F(SerialLine, HolderThisUserCannotSeeIsAnotherUsersProgram)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a holder of another user needs root to be tried";
+    rsClose();
+    ASSERT_EQ(chmod(pty.slave.c_str(), 0666), 0);
+    DeviceHolder holder(pty.slave, true);
+    ASSERT_EQ(holder.error(), "");
+    const auto [fault, text] = openAsNobody();
+    EXPECT_EQ(fault, LineFault::busy) << text;
+    EXPECT_NE(text.find("Más felhasználó programja használja, vagy egy"_cp), std::string::npos) << text;
+    EXPECT_NE(text.find("Rootként: fuser -v "_cp + pty.slave), std::string::npos) << text;
+    EXPECT_EQ(text.find("sleep"), std::string::npos) << text;
+    // A serial device, unlike a pseudo-terminal, leaves exclusive mode with
+    // its last user: someone holds it.
+    LineError serial{};
+    serial.fault = LineFault::busy;
+    serial.exclusive = true;
+    serial.holderHidden = true;
+    std::snprintf(serial.device, sizeof serial.device, "/dev/ttyUSB0");
+    char box[1024];
+    lineErrorText(serial, 1, box, sizeof box);
+    EXPECT_NE(std::string(box).find("Egy másik felhasználó programja használja.\n\x03Rootként: fuser -v /dev/ttyUSB0\n\x03"
+                                    "(többnyire ModemManager, brltty vagy getty)"_cp),
+              std::string::npos) << box;
+}
+
+TEST_F(SerialLine, AnotherProgramThatOnlyHasTheLineOpenIsFoundByItsDevice)
+{
+    ASSERT_GE(rsFd, 0);
+    TempFolder folder;
+    const std::string link = folder / "ttyCTRL";
+    ASSERT_EQ(symlink(pty.slave.c_str(), link.c_str()), 0);
+    // This process holds the line and its master end: that is no other program.
+    EXPECT_EQ(findOpener(rsDevice).pid, 0);
+    DeviceHolder other(link, false);
+    ASSERT_EQ(other.error(), "");
+    const LineOpener o = findOpener(rsDevice);
+    EXPECT_EQ(o.pid, other.pid());
+    EXPECT_STREQ(o.name, "sleep");
+    char line[128];
+    ASSERT_TRUE(lineOpenerText(o, line, sizeof line));
+    EXPECT_EQ(std::string(line), "Más program is nyitva tartja: sleep (PID "_cp + std::to_string(other.pid()) + ").");
+    // It does not keep the line from this program.
+    openedText();
+    EXPECT_GE(rsFd, 0) << int(rsError().fault);
+    other.end();
+    EXPECT_EQ(findOpener(rsDevice).pid, 0);
+    EXPECT_FALSE(lineOpenerText(findOpener(rsDevice), line, sizeof line));
 }
 
 TEST(ComPorts, DevicesFromTheEnvironmentOrTheSerialPorts)

@@ -102,6 +102,9 @@ struct LineError {
     bool groupMayUse;        // denied: the group (not root's) may read and write it
     char holder[32];         // busy: the program holding it, "" when unknown
     int holderPid;           // busy: its process id, 0 when unknown
+    bool exclusive;          // busy: the device is in exclusive mode, not locked
+    bool holderHidden;       // busy, exclusive, no holder found: another user's processes may hide it
+    bool pseudoTerminal;     // busy, exclusive: a pseudo-terminal, whose exclusive mode outlasts its program
 };
 // The last fault; LineFault::none once the line was programmed.
 const LineError &rsError();

@@ -49,5 +49,7 @@ mikroDialog *createMikroDialog();
 // When an operation needed the line and could not use it: which port and
 // device, and why, in an error box.
 void tellLineError();
+// An error box as wide and tall as its text needs, 40x9 at least.
+void fittedErrorBox(const char *text);
 
 #endif
