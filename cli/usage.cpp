@@ -20,6 +20,8 @@ void printHelp()
         "                      (FÁJL nélkül: ora.dat)\n"
         "      --csv           soronként egy program mezői, vesszővel elválasztva,\n"
         "                      utolsó oszlopa status: ok, damaged, missing\n"
+        "      --excel         a --csv táblázatkezelőnek: pontosvessző, UTF-8 BOM-mal,\n"
+        "                      CRLF sorvég (dupla kattintásra oszlopokra bomlik)\n"
         "  diff FÁJL1 FÁJL2    az eltérő programok (sor vagy vezérlő bájtok) sorai\n"
         "                      egymás mellett\n"
         "  clock               a vezérlő órájának kiolvasása\n"
