@@ -3,6 +3,7 @@
 // line and reason, and then nothing is taken.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,6 +87,37 @@ TEST(CsvImport, ProgramFilesComeBackByteForByte)
             EXPECT_EQ(readFile(g), readFile(f));
         }
     }
+}
+
+// Made once by LibreOffice Calc from the list's CSV of programs.dat
+// (tests/cli/spreadsheet_round_trip.sh --write-fixtures).
+TEST(CsvImport, SpreadsheetFilesComeBackToTheirProgramFile)
+{
+    const char *source = std::getenv("ORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "run through ctest, which sets ORA_SOURCE_DIR";
+    const std::string fixtures = std::string(source) + "/tests/cli/spreadsheet/";
+    const std::string original = readFile(fixtures + "programs.dat");
+    ASSERT_EQ(original.size(), std::size_t(programFileSize));
+
+    // The fixtures are of what the list writes today.
+    Slots loaded;
+    bool accepted[programCount];
+    ASSERT_EQ(loadProgramFile((fixtures + "programs.dat").c_str(), loaded.r, accepted), 0);
+    EXPECT_EQ(readFile(fixtures + "programs.csv"), withStatus(csvOf(loaded)));
+
+    TempFolder dir;
+    const std::string back = dir / "back.dat";
+    for (const char *name : {"programs.csv", "programs-windows1250.csv", "programs-utf8-bom.csv"}) {
+        SCOPED_TRACE(name);
+        const CsvImport in = csvImport(readFile(fixtures + name));
+        ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
+        ASSERT_EQ(saveProgramFile(back.c_str(), in.records), saveOk);
+        EXPECT_EQ(readFile(back), original);
+    }
+    // What makes them spreadsheet files, so that they keep testing it.
+    const std::string windows1250 = readFile(fixtures + "programs-windows1250.csv");
+    EXPECT_NE(windows1250.find("3;H\xE9tf\xF5;08:30:00;"), std::string::npos);
+    EXPECT_EQ(readFile(fixtures + "programs-utf8-bom.csv").rfind("\xEF\xBB\xBFslot;on_day;", 0), 0u);
 }
 
 TEST(CsvImport, EmptySlotsOfTheEditorShowTheirBytes)
