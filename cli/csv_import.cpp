@@ -45,7 +45,7 @@ struct Row {
 
 // The records of the text: fields split at the separator, quoted fields
 // unquoted, "" inside quotes a quote; a line ends at LF or CRLF. A line of
-// nothing but separators (a spreadsheet's blank row) gives no row.
+// nothing but separators and blanks (a spreadsheet's blank row) gives no row.
 std::vector<Row> splitRows(std::string_view text, char separator)
 {
     std::vector<Row> rows;
@@ -84,7 +84,7 @@ std::vector<Row> splitRows(std::string_view text, char separator)
                 continue;
             }
             if (pos >= text.size() || lineEnd(pos)) {
-                anyText = anyText || !field.empty();
+                anyText = anyText || field.find_first_not_of(" \t") != std::string::npos;
                 row.fields.push_back(field);
                 if (pos < text.size()) {
                     pos += lineEnd(pos);
@@ -93,7 +93,7 @@ std::vector<Row> splitRows(std::string_view text, char separator)
                 break;
             }
             if (text[pos] == separator) {
-                anyText = anyText || !field.empty();
+                anyText = anyText || field.find_first_not_of(" \t") != std::string::npos;
                 row.fields.push_back(field);
                 field.clear();
                 quotedSeen = false;
