@@ -448,6 +448,12 @@ CsvImport csvImport(std::string_view bytes)
     for (int j = 0; j < programCount; ++j)
         emptySlotRecord(out.records[j], j + 1);
 
+    // A spreadsheet's "Unicode text": no byte of it is what it looks like
+    // in either character set.
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        out.errors.push_back({1, "a fájl UTF-16 kódolású; UTF-8 vagy Windows-1250 kódolású CSV kell"});
+        return out;
+    }
     const std::string text = csvUtf8(bytes);
     std::vector<Row> rows = splitRows(text, csvSeparator(text));
     if (rows.empty()) {

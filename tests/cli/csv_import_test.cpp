@@ -233,6 +233,8 @@ TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
         std::vector<std::pair<int, std::string>> errors;
     } cases[] = {
         {"", {{1, "hiányzik a fejléc"}}},
+        {std::string("\xFF\xFEs\0l\0o\0t\0", 10),
+         {{1, "a fájl UTF-16 kódolású; UTF-8 vagy Windows-1250 kódolású CSV kell"}}},
         {row3,
          {{1, "az első sor nem az ora list --csv fejléce (slot,on_day,on_time,off_day,off_time,timing_s,repeat,"
               "repeat_count,outputs,controller_bytes,status; az utolsó kettő elhagyható)"}}},
