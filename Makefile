@@ -18,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Our own trees treat warnings as errors; a packager's build need not.
 WERROR := -DORA_WERROR=ON
 
-.PHONY: all deps build asan clang core-build core fuzz-build fuzz run test bench deb lintian valgrind clean
+.PHONY: all deps build asan clang core-build core fuzz-build fuzz run test test-spreadsheet bench deb lintian valgrind clean
 
 all: build
 
@@ -83,11 +83,19 @@ run: deps
 	tools/run_with_sim.sh $(BUILD) $(RUN_DIR)
 
 # The core tree is only built here: its tests are the core's tests of the
-# main tree, which run below.
+# main tree, which run below. LibreOffice Calc is the spreadsheet a user
+# meets, for the live round trip of the CSV.
+SPREADSHEET_PACKAGES := libreoffice-calc-nogui
+test: DEB_PACKAGES += $(SPREADSHEET_PACKAGES)
 test: build asan fuzz-build core-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE e2e
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SMOKE_TIME)
+
+# The CSV's live round trip through LibreOffice Calc alone (make test runs it too).
+test-spreadsheet: DEB_PACKAGES += $(SPREADSHEET_PACKAGES)
+test-spreadsheet: build
+	cd $(BUILD) && ctest --output-on-failure -L spreadsheet
 
 # Figures of the real program (not part of the tests), printed as a table.
 bench: build

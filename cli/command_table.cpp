@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr OptionSpec listOptions[] = {{"--csv", false}};
+constexpr OptionSpec listOptions[] = {{"--csv", false}, {"--excel", false}};
 // The line settings, over those of hom.cfg.
 constexpr OptionSpec clockOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--set", false}};

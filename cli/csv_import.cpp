@@ -1,10 +1,12 @@
 #include "csv_import.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "check_report.h"
 #include "csv_row.h"
+#include "csv_text.h"
 #include "data/captions.h"
 #include "data/checksum.h"
 #include "data/derive.h"
@@ -15,12 +17,25 @@
 
 namespace {
 
-// Columns, in the header's order.
+// Columns, in the header's order as the list writes it; a file may give them
+// in any order, and leave out the last two.
 enum Column {
     slotColumn, onDayColumn, onTimeColumn, offDayColumn, offTimeColumn, timingColumn,
-    repeatColumn, countColumn, outputsColumn, controllerColumn, statusColumn
+    repeatColumn, countColumn, outputsColumn, controllerColumn, statusColumn, columnCount
 };
-constexpr int programColumns = statusColumn;
+constexpr int requiredColumns = controllerColumn;
+
+// What a refused field accepts, said after its reason.
+constexpr const char *dayWords = " (a nap: Hétfő ... Vasárnap, Mindig vagy Üres)";
+constexpr const char *timeWords = " (az idő: 8:30, 08:30, 8.30 vagy 8:30:00)";
+constexpr const char *timingWords = " (az időzítés: 0-59 másodperc)";
+constexpr const char *repeatWords = " (az ismétlés: Nincs, Naponta vagy Hetente)";
+constexpr const char *countWords = " (az ismétlések száma: 1-6, 1-szer ... 6-szor, heti ismétlésnél Mindig is)";
+constexpr const char *outputWords = " (a kimenetek: 1, 2, 3 szóközzel, vesszővel vagy pontosvesszővel elválasztva, "
+                                    "vagy üres)";
+constexpr const char *controllerWords = " (nyolc kétjegyű hexadecimális szám szóközzel elválasztva, vagy üres: "
+                                        "akkor a sor adataiból következnek)";
+constexpr const char *statusWords = " (az állapot: ok vagy üres)";
 
 struct Row {
     int line = 0;
@@ -28,15 +43,14 @@ struct Row {
     std::string fault;   // of the text itself (a quote left open)
 };
 
-// The records of the text: fields split at commas, quoted fields unquoted,
-// "" inside quotes a quote; a line ends at LF or CRLF. Blank lines give no row.
-std::vector<Row> splitRows(std::string_view text)
+// The records of the text: fields split at the separator, quoted fields
+// unquoted, "" inside quotes a quote; a line ends at LF or CRLF. A line of
+// nothing but separators and blanks (a spreadsheet's blank row) gives no row.
+std::vector<Row> splitRows(std::string_view text, char separator)
 {
     std::vector<Row> rows;
     std::size_t pos = 0;
     int line = 1;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        pos = 3;
     auto lineEnd = [&text](std::size_t p) {
         return text[p] == '\n' ? 1u : (text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ? 2u : 0u;
     };
@@ -44,10 +58,10 @@ std::vector<Row> splitRows(std::string_view text)
         Row row;
         row.line = line;
         std::string field;
-        bool quotedSeen = false;
+        bool quotedSeen = false, anyQuoted = false, anyText = false;
         for (;;) {
             if (pos < text.size() && text[pos] == '"' && field.empty() && !quotedSeen) {
-                quotedSeen = true;
+                quotedSeen = anyQuoted = true;
                 ++pos;
                 bool closed = false;
                 while (pos < text.size()) {
@@ -70,6 +84,7 @@ std::vector<Row> splitRows(std::string_view text)
                 continue;
             }
             if (pos >= text.size() || lineEnd(pos)) {
+                anyText = anyText || field.find_first_not_of(" \t") != std::string::npos;
                 row.fields.push_back(field);
                 if (pos < text.size()) {
                     pos += lineEnd(pos);
@@ -77,7 +92,8 @@ std::vector<Row> splitRows(std::string_view text)
                 }
                 break;
             }
-            if (text[pos] == ',') {
+            if (text[pos] == separator) {
+                anyText = anyText || field.find_first_not_of(" \t") != std::string::npos;
                 row.fields.push_back(field);
                 field.clear();
                 quotedSeen = false;
@@ -88,7 +104,7 @@ std::vector<Row> splitRows(std::string_view text)
                 row.fault = "szöveg az idézőjeles mező után";
             field.push_back(text[pos++]);
         }
-        if (row.fields.size() == 1 && row.fields[0].empty() && !quotedSeen && row.fault.empty())
+        if (!anyText && !anyQuoted && row.fault.empty())
             continue;
         rows.push_back(std::move(row));
     }
@@ -103,7 +119,8 @@ std::string trimmed(const std::string &s)
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-std::vector<std::string> headerColumns(bool withStatus)
+// The names of the columns, as the list writes them.
+std::vector<std::string> columnNames()
 {
     std::string h = csvHeader();
     if (!h.empty() && h.back() == '\n')
@@ -113,9 +130,60 @@ std::vector<std::string> headerColumns(bool withStatus)
     for (std::size_t b; (b = h.find(',', a)) != std::string::npos; a = b + 1)
         cols.push_back(h.substr(a, b - a));
     cols.push_back(h.substr(a));
-    if (withStatus)
-        cols.push_back("status");
+    cols.push_back("status");
     return cols;
+}
+
+std::string joined(const std::vector<std::string> &words, const char *between)
+{
+    std::string out;
+    for (const std::string &w : words)
+        out += (out.empty() ? "" : between) + w;
+    return out;
+}
+
+// Where each column is in the rows (-1: not given), from the header; the
+// reason when the header is none of ours.
+struct Header {
+    int place[columnCount];
+    std::size_t width = 0;   // the header's cells, trailing empty ones left out
+    std::string fault;
+};
+
+Header readHeader(const Row &row)
+{
+    Header h;
+    std::fill(std::begin(h.place), std::end(h.place), -1);
+    const std::vector<std::string> names = columnNames();
+    std::vector<std::string> cells;
+    for (const std::string &f : row.fields)
+        cells.push_back(foldedWord(trimmed(f)));
+    while (!cells.empty() && cells.back().empty())
+        cells.pop_back();
+    h.width = cells.size();
+    std::vector<std::string> unknown, twice, missing;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto at = std::find(names.begin(), names.end(), cells[i]);
+        if (at == names.end())
+            unknown.push_back(cells[i].empty() ? "(üres)" : trimmed(row.fields[i]));
+        else if (int &place = h.place[at - names.begin()]; place >= 0)
+            twice.push_back(*at);
+        else
+            place = int(i);
+    }
+    for (int c = 0; c < requiredColumns; ++c)
+        if (h.place[c] < 0)
+            missing.push_back(names[std::size_t(c)]);
+    if (unknown.size() == cells.size())
+        h.fault = "az első sor nem az ora list --csv fejléce (" + joined(names, ",") +
+                  "; az utolsó kettő elhagyható)";
+    else if (!unknown.empty())
+        h.fault = "ismeretlen oszlop a fejlécben: " + joined(unknown, ", ");
+    else if (!twice.empty())
+        h.fault = "kétszer szerepel a fejlécben: " + joined(twice, ", ");
+    else if (!missing.empty())
+        h.fault = "hiányzik a fejlécből: " + joined(missing, ", ");
+    return h;
 }
 
 // 1-3 decimal digits.
@@ -132,40 +200,60 @@ std::optional<unsigned> number(const std::string &s)
     return v;
 }
 
-std::optional<std::pair<unsigned, unsigned>> clockTime(const std::string &s)
+// 8:30, 08:30, 8.30, 8:30:00. After a dot the minutes have two digits, so
+// that 8.5 (half past eight to some) is no time; an empty slot's odd bytes
+// are written up to 255:255.
+struct ClockTime {
+    unsigned hour = 0, minute = 0;
+    bool seconds = false;   // seconds other than 00 were given
+};
+
+std::optional<ClockTime> clockTime(const std::string &s)
 {
-    const std::size_t colon = s.find(':');
-    if (colon == std::string::npos)
+    const std::size_t mark = s.find_first_of(":.");
+    if (mark == std::string::npos)
         return std::nullopt;
-    const auto h = number(s.substr(0, colon)), m = number(s.substr(colon + 1));
-    if (!h || !m)
+    std::string rest = s.substr(mark + 1);
+    ClockTime t;
+    if (const std::size_t colon = rest.find(':'); colon != std::string::npos && s[mark] == ':') {
+        const std::string sec = rest.substr(colon + 1);
+        if (sec.size() != 2 || !number(sec))
+            return std::nullopt;
+        t.seconds = sec != "00";
+        rest.resize(colon);
+    }
+    const auto h = number(s.substr(0, mark)), m = number(rest);
+    if (!h || !m || (s[mark] == '.' && rest.size() < 2))
         return std::nullopt;
-    return std::make_pair(*h, *m);
+    t.hour = *h;
+    t.minute = *m;
+    return t;
 }
 
-// The index of the word in a caption table as the CSV writes it (UTF-8,
-// without padding).
+// The index of the word in a caption table, in any case, with or without
+// accents, without padding.
 template <std::size_t N>
 std::optional<unsigned> captionIndex(const char *const (&table)[N], const std::string &word)
 {
+    const std::string w = foldedWord(word);
     for (std::size_t i = 0; i < N; ++i)
-        if (trimmed(utf8(table[i])) == word)
+        if (foldedWord(trimmed(utf8(table[i]))) == w)
             return unsigned(i);
     return std::nullopt;
 }
 
-// Output numbers separated by blanks; 4-8 only where `any` (an empty slot's
-// byte, as csvRow writes bits 3-7).
+// Output numbers separated by blanks, commas or semicolons; 4-8 only where
+// `any` (an empty slot's byte, as csvRow writes bits 3-7).
 std::optional<unsigned> outputList(const std::string &s, bool any)
 {
     unsigned bits = 0;
     std::size_t a = 0;
     while (a < s.size()) {
-        if (s[a] == ' ') {
+        if (s[a] == ' ' || s[a] == ',' || s[a] == ';') {
             ++a;
             continue;
         }
-        const std::size_t b = std::min(s.find(' ', a), s.size());
+        const std::size_t b = std::min(s.find_first_of(" ,;", a), s.size());
         const auto n = number(s.substr(a, b - a));
         if (!n || *n < 1 || *n > (any ? 8u : 3u))
             return std::nullopt;
@@ -203,42 +291,65 @@ struct Reasons {
     bool any() const { return !text.empty(); }
 };
 
+// The repeat count: a number, or the edit dialog's word for it ("2-szer";
+// "Mindig" is every week, "------" no repetition).
+std::optional<unsigned> repeatCount(const std::string &s, unsigned repeatType, Reasons &why)
+{
+    if (const auto n = number(s))
+        return n;
+    const auto word = captionIndex(ismnum, s);
+    if (word && *word >= 1 && *word <= 6)
+        return *word;
+    if (word && *word == 7 && repeatType == 2)
+        return valid::everyWeek;
+    if (word && *word == 0 && repeatType == 0)
+        return valid::repeatCount[0].low;
+    if (word && *word == 7)
+        why.add("az ismétlések száma Mindig csak heti ismétlésnél lehet");
+    else if (word)
+        why.add("az ismétlések száma " + s + " csak ismétlés nélkül lehet");
+    else
+        why.add("az ismétlések száma nem szám: " + s + countWords);
+    return std::nullopt;
+}
+
 // The fields of bytes 2-9 as the row gives them. A program's are judged by
 // the range table afterwards; an empty slot's need only fit their bytes.
-bool readFields(const std::vector<std::string> &f, bool empty, ProgramFields &p, Reasons &why)
+bool readFields(const std::string (&f)[columnCount], bool empty, ProgramFields &p, Reasons &why)
 {
     const std::size_t before = why.text.size();
     auto time = [&](int col, unsigned &h, unsigned &m, const char *what) {
-        const auto t = clockTime(f[std::size_t(col)]);
+        const auto t = clockTime(f[col]);
         if (!t)
-            why.add(std::string(what) + " nem ÓÓ:PP alakú: " + f[std::size_t(col)]);
+            why.add(std::string(what) + " nem ÓÓ:PP alakú: " + f[col] + timeWords);
+        else if (t->seconds)
+            why.add(std::string(what) + " " + f[col] + ": a program percre pontos, a másodperc csak 00 lehet");
         else {
-            h = t->first;
-            m = t->second;
+            h = t->hour;
+            m = t->minute;
         }
     };
     time(onTimeColumn, p.onHour, p.onMinute, "a bekapcsolás ideje");
     if (const auto d = captionIndex(nap, f[offDayColumn]))
         p.offDay = *d;
     else
-        why.add("ismeretlen kikapcsolási nap: " + f[offDayColumn]);
+        why.add("ismeretlen kikapcsolási nap: " + f[offDayColumn] + dayWords);
     time(offTimeColumn, p.offHour, p.offMinute, "a kikapcsolás ideje");
     if (const auto t = number(f[timingColumn]))
         p.timingSeconds = *t;
     else
-        why.add("az időzítés nem szám: " + f[timingColumn]);
-    if (const auto r = captionIndex(ismetles, f[repeatColumn]))
+        why.add("az időzítés nem szám: " + f[timingColumn] + timingWords);
+    const auto r = captionIndex(ismetles, f[repeatColumn]);
+    if (r)
         p.repeatType = *r;
     else
-        why.add("ismeretlen ismétlés: " + f[repeatColumn]);
-    if (const auto c = number(f[countColumn]))
+        why.add("ismeretlen ismétlés: " + f[repeatColumn] + repeatWords);
+    if (const auto c = repeatCount(f[countColumn], r ? *r : 0, why))
         p.repeatCount = *c;
-    else
-        why.add("az ismétlések száma nem szám: " + f[countColumn]);
     if (const auto o = outputList(f[outputsColumn], empty))
         p.outputs = *o;
     else
-        why.add("ismeretlen kimenet: " + f[outputsColumn]);
+        why.add("ismeretlen kimenet: " + f[outputsColumn] + outputWords);
     if (why.text.size() != before)
         return false;
     if (empty && (p.onHour > 255 || p.onMinute > 255 || p.offHour > 255 || p.offMinute > 255 ||
@@ -249,27 +360,34 @@ bool readFields(const std::vector<std::string> &f, bool empty, ProgramFields &p,
     return true;
 }
 
-void readRow(const Row &row, int slot, bool withStatus, unsigned char r[recordLength], Reasons &why)
+// The status cell: empty, or ok in any case, takes the row.
+bool statusOk(const std::string &status, Reasons &why)
 {
-    const std::vector<std::string> &f = row.fields;
-    if (withStatus && f[statusColumn] != "ok") {
-        if (f[statusColumn] == "damaged")
-            why.add("a program sérült (status damaged), nem tölthető be");
-        else if (f[statusColumn] == "missing")
-            why.add("a program hiányzott a fájlból (status missing), nem tölthető be");
-        else
-            why.add("ismeretlen állapot: " + f[statusColumn]);
+    const std::string s = foldedWord(status);
+    if (s.empty() || s == "ok")
+        return true;
+    if (s == "damaged")
+        why.add("a program sérült (status damaged), nem tölthető be");
+    else if (s == "missing")
+        why.add("a program hiányzott a fájlból (status missing), nem tölthető be");
+    else
+        why.add("ismeretlen állapot: " + status + statusWords);
+    return false;
+}
+
+void readRow(const std::string (&f)[columnCount], int slot, unsigned char r[recordLength], Reasons &why)
+{
+    if (!statusOk(f[statusColumn], why))
         return;
-    }
     const auto day = captionIndex(nap, f[onDayColumn]);
     if (!day) {
-        why.add("ismeretlen bekapcsolási nap: " + f[onDayColumn]);
+        why.add("ismeretlen bekapcsolási nap: " + f[onDayColumn] + dayWords);
         return;
     }
     const bool given = !f[controllerColumn].empty();
     unsigned char column[8] = {};
     if (given && !controllerBytes(f[controllerColumn], column)) {
-        why.add("a vezérlő bájtjai nem nyolc hexadecimális bájt: " + f[controllerColumn]);
+        why.add("a vezérlő bájtjai nem nyolc hexadecimális bájt: " + f[controllerColumn] + controllerWords);
         return;
     }
 
@@ -279,7 +397,7 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[recordLe
     if (*day == valid::emptyDay) {
         bool blank = true, full = true;
         for (int c = onTimeColumn; c <= countColumn; ++c)
-            (f[std::size_t(c)].empty() ? full : blank) = false;
+            (f[c].empty() ? full : blank) = false;
         if (!blank && !full) {
             why.add("az üres program sorában vagy minden mező ki van töltve, vagy egyik sem");
             return;
@@ -324,45 +442,54 @@ void readRow(const Row &row, int slot, bool withStatus, unsigned char r[recordLe
 
 } // namespace
 
-CsvImport csvImport(std::string_view text)
+CsvImport csvImport(std::string_view bytes)
 {
     CsvImport out;
     for (int j = 0; j < programCount; ++j)
         emptySlotRecord(out.records[j], j + 1);
 
-    std::vector<Row> rows = splitRows(text);
+    // A spreadsheet's "Unicode text": no byte of it is what it looks like
+    // in either character set.
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        out.errors.push_back({1, "a fájl UTF-16 kódolású; UTF-8 vagy Windows-1250 kódolású CSV kell"});
+        return out;
+    }
+    const std::string text = csvUtf8(bytes);
+    std::vector<Row> rows = splitRows(text, csvSeparator(text));
     if (rows.empty()) {
         out.errors.push_back({1, "hiányzik a fejléc"});
         return out;
     }
-    std::vector<std::string> header;
-    for (const std::string &h : rows[0].fields)
-        header.push_back(trimmed(h));
-    const bool withStatus = header == headerColumns(true);
-    if (!withStatus && header != headerColumns(false)) {
-        out.errors.push_back({rows[0].line, "az első sor nem az ora list --csv fejléce"});
+    const Header header = readHeader(rows[0]);
+    if (!header.fault.empty()) {
+        out.errors.push_back({rows[0].line, header.fault});
         return out;
     }
-    const std::size_t columns = std::size_t(withStatus ? programColumns + 1 : programColumns);
 
     int seenOn[programCount] = {};
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        Row &row = rows[i];
+        const Row &row = rows[i];
         Reasons why;
         if (!row.fault.empty()) {
             out.errors.push_back({row.line, row.fault});
             continue;
         }
-        if (row.fields.size() != columns) {
-            out.errors.push_back({row.line, std::to_string(row.fields.size()) + " mező van a sorban, " +
-                                                std::to_string(columns) + " kell"});
+        // A spreadsheet may end rows with empty cells past the header's.
+        std::size_t width = row.fields.size();
+        while (width > header.width && trimmed(row.fields[width - 1]).empty())
+            --width;
+        if (width != header.width) {
+            out.errors.push_back({row.line, std::to_string(width) + " mező van a sorban, " +
+                                                std::to_string(header.width) + " kell"});
             continue;
         }
-        for (std::string &f : row.fields)
-            f = trimmed(f);
-        const auto slot = number(row.fields[slotColumn]);
+        std::string cells[columnCount];
+        for (int c = 0; c < columnCount; ++c)
+            if (header.place[c] >= 0)
+                cells[c] = trimmed(row.fields[std::size_t(header.place[c])]);
+        const auto slot = number(cells[slotColumn]);
         if (!slot || !valid::slot.holds(*slot)) {
-            out.errors.push_back({row.line, "a sorszám (slot) " + row.fields[slotColumn] + ", 1-50 lehet"});
+            out.errors.push_back({row.line, "a sorszám (slot) " + cells[slotColumn] + ", 1-50 lehet"});
             continue;
         }
         const int j = int(*slot) - 1;
@@ -373,7 +500,7 @@ CsvImport csvImport(std::string_view text)
         }
         seenOn[j] = row.line;
         unsigned char r[recordLength];
-        readRow(row, int(*slot), withStatus, r, why);
+        readRow(cells, int(*slot), r, why);
         if (why.any())
             out.errors.push_back({row.line, why.text});
         else

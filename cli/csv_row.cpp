@@ -39,15 +39,22 @@ bool isDefaultEmpty(const unsigned char *r)
 
 } // namespace
 
-std::string csvHeader()
+std::string csvHeader(char separator)
 {
-    return "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,"
-           "controller_bytes\n";
+    std::string header;
+    for (const char *name : {"slot", "on_day", "on_time", "off_day", "off_time", "timing_s", "repeat", "repeat_count",
+                             "outputs", "controller_bytes"}) {
+        if (!header.empty())
+            header.push_back(separator);
+        header += name;
+    }
+    return header + "\n";
 }
 
-std::string csvField(std::string_view s)
+std::string csvField(std::string_view s, char separator)
 {
-    if (s.find_first_of(",\"\r\n") == std::string_view::npos)
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (s.find_first_of(special) == std::string_view::npos)
         return std::string(s);
     std::string out = "\"";
     for (char c : s) {
@@ -59,12 +66,12 @@ std::string csvField(std::string_view s)
     return out;
 }
 
-std::string csvRow(int slot, const unsigned char *r)
+std::string csvRow(int slot, const unsigned char *r, char separator)
 {
     std::string row = std::to_string(slot);
-    auto field = [&row](std::string_view s) {
-        row.push_back(',');
-        row += csvField(s);
+    auto field = [&row, separator](std::string_view s) {
+        row.push_back(separator);
+        row += csvField(s, separator);
     };
 
     field(utf8(dayCaption(r[sbenap])));

@@ -11,12 +11,19 @@
 
 namespace {
 
-// The row's status column: the import takes only "ok" rows back.
-std::string withStatus(std::string row, const char *status)
+// How the CSV is written: as the import and scripts like it, or as a
+// Hungarian spreadsheet opens it into columns with a double click.
+struct CsvForm {
+    char separator = ',';
+    const char *lineEnd = "\n";
+};
+
+// The row with its status column, ended as the form ends a line.
+std::string withStatus(std::string row, const char *status, const CsvForm &form)
 {
     if (!row.empty() && row.back() == '\n')
         row.pop_back();
-    return row + "," + status + "\n";
+    return row + form.separator + status + form.lineEnd;
 }
 
 } // namespace
@@ -27,16 +34,24 @@ int listCommand(const Arguments &a)
     if (!readProgramFile(a.operands.empty() ? std::string(programFileName) : a.operands[0], f))
         return exitUsage;
 
-    const bool csv = a.has("--csv");
+    // --excel alone means the CSV too: it names only the CSV's form.
+    const bool excel = a.has("--excel");
+    const bool csv = excel || a.has("--csv");
+    CsvForm form;
+    if (excel) {
+        form = {';', "\r\n"};
+        std::fputs("\xEF\xBB\xBF", stdout);
+    }
     if (csv)
-        std::fputs(withStatus(csvHeader(), "status").c_str(), stdout);
+        std::fputs(withStatus(csvHeader(form.separator), "status", form).c_str(), stdout);
     // A slot the file could not give keeps its place, marked: shown empty it
     // would say the slot holds nothing, left out it would shift the eye.
     for (int j = 0; j < programCount; ++j) {
         if (csv) {
-            const std::string row = f.accepted[j] ? withStatus(csvRow(j + 1, f.records[j]), "ok")
-                                                  : std::to_string(j + 1) + std::string(9, ',') +
-                                                        (f.missing[j] ? ",missing\n" : ",damaged\n");
+            const std::string row =
+                f.accepted[j] ? withStatus(csvRow(j + 1, f.records[j], form.separator), "ok", form)
+                              : withStatus(std::to_string(j + 1) + std::string(9, form.separator),
+                                           f.missing[j] ? "missing" : "damaged", form);
             std::fputs(row.c_str(), stdout);
         } else {
             std::string line;

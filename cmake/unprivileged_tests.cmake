@@ -4,16 +4,16 @@
 # NAME_unprivileged, labelled unprivileged, runs NAME's command through
 # tests/run_unprivileged.sh, after NAME. Not as root it is skipped: NAME ran
 # as that user already. The sanitizer and fuzzing trees leave them out.
-# Listed are end-to-end scripts (e2e_NAME) and files of unit tests (NAME for
-# tests/<folder>/NAME.cpp): every suite or case of such a file gets its twin
-# (cmake/unit_tests.cmake).
+# Listed are end-to-end scripts (e2e_NAME), other scripts by their test's
+# name, and files of unit tests (NAME for tests/<folder>/NAME.cpp): every
+# suite or case of such a file gets its twin (cmake/unit_tests.cmake).
 set(ORA_UNPRIVILEGED_TESTS
     app_startup_test cli_controller_test cli_files_test cli_schedule_test cli_usage_test clock_transfer_test
     config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
     mikro_dialog_test program_file_test program_transfer_test seeprom_transfer_test
     serial_port_test serial_port_keys_test sim_test sim_strict_test csv_import_test os_files_test terminal_charset_test
     terminal_driver_test tvhc_test
-    help_path_test program_help_test recovery_file_test
+    help_path_test program_help_test recovery_file_test spreadsheet_round_trip
     e2e_charsets e2e_controller_dialog e2e_help_folder e2e_ora_edit_slot e2e_ora_file_faults
     e2e_ora_line_faults e2e_ora_recovery e2e_ora_session e2e_ora_shared_line e2e_ora_signals e2e_ora_startup
     e2e_readme_screens e2e_run_with_sim)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
@@ -245,6 +246,20 @@ TEST_F(CliImport, ListCsvComesBackByteForByte)
         const Outcome r = ora({"import", "-", "g.dat"}, list.out);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readFile(dir / "g.dat"), readFile(dir / "f.dat"));
+        // The spreadsheet's form says the same.
+        fs::remove(dir.path / "g.dat", ec);
+        const Outcome excel = ora({"list", "--csv", "--excel", "f.dat"});
+        ASSERT_EQ(excel.status, 0) << excel.err;
+        std::string expected = "\xEF\xBB\xBF";
+        for (const std::string &line : textLines(list.out)) {
+            std::string row = line;
+            std::replace(row.begin(), row.end(), ',', ';');
+            expected += row + "\r\n";
+        }
+        EXPECT_EQ(excel.out, expected);
+        const Outcome back = ora({"import", "-", "g.dat"}, excel.out);
+        EXPECT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(readFile(dir / "g.dat"), readFile(dir / "f.dat"));
     }
     // From a file to the default name.

@@ -3,6 +3,7 @@
 // line and reason, and then nothing is taken.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,6 +83,37 @@ TEST(CsvImport, ProgramFilesComeBackByteForByte)
     }
 }
 
+// Made once by LibreOffice Calc from the list's CSV of programs.dat
+// (tests/cli/spreadsheet_round_trip.sh --write-fixtures).
+TEST(CsvImport, SpreadsheetFilesComeBackToTheirProgramFile)
+{
+    const char *source = std::getenv("ORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "run through ctest, which sets ORA_SOURCE_DIR";
+    const std::string fixtures = std::string(source) + "/tests/cli/spreadsheet/";
+    const std::string original = readFile(fixtures + "programs.dat");
+    ASSERT_EQ(original.size(), std::size_t(programFileSize));
+
+    // The fixtures are of what the list writes today.
+    Slots loaded;
+    bool accepted[programCount];
+    ASSERT_EQ(loadProgramFile((fixtures + "programs.dat").c_str(), loaded.r, accepted), 0);
+    EXPECT_EQ(readFile(fixtures + "programs.csv"), withStatus(csvOf(loaded)));
+
+    TempFolder dir;
+    const std::string back = dir / "back.dat";
+    for (const char *name : {"programs.csv", "programs-windows1250.csv", "programs-utf8-bom.csv"}) {
+        SCOPED_TRACE(name);
+        const CsvImport in = csvImport(readFile(fixtures + name));
+        ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
+        ASSERT_EQ(saveProgramFile(back.c_str(), in.records), saveOk);
+        EXPECT_EQ(readFile(back), original);
+    }
+    // What makes them spreadsheet files, so that they keep testing it.
+    const std::string windows1250 = readFile(fixtures + "programs-windows1250.csv");
+    EXPECT_NE(windows1250.find("3;H\xE9tf\xF5;08:30:00;"), std::string::npos);
+    EXPECT_EQ(readFile(fixtures + "programs-utf8-bom.csv").rfind("\xEF\xBB\xBFslot;on_day;", 0), 0u);
+}
+
 TEST(CsvImport, EmptySlotsOfTheEditorShowTheirBytes)
 {
     // Without them a cleared slot could not come back: its repeat type is
@@ -139,6 +171,53 @@ TEST(CsvImport, RowsAsPeopleEditThem)
     }
 }
 
+TEST(CsvImport, WhatSpreadsheetsAndPeopleWriteMeansTheSame)
+{
+    const std::string comma = csvHeader();
+    const std::string semicolon = csvHeader(';');
+    const std::string tab = csvHeader('\t');
+    const std::string noBytes = "slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,status\n";
+    struct {
+        const char *name;
+        std::string text;
+        Slots want;
+    } cases[] = {
+        {"semicolons, a BOM, CRLF, seconds, outputs in a quoted field",
+         "\xEF\xBB\xBF" + crlf(semicolon) + "3;Hétfő;8:30:00;Hétfő;17:45:00;0;Naponta;3;\"1;3\";\r\n", Slots{example3()}},
+        {"tabs, any case, a dot in the time, the every-week word",
+         tab + "12\tszombat\t23.00\tVASÁRNAP\t1:30\t0\thetente\tMindig\t1 2 3\t\n", Slots{example12()}},
+        {"Windows-1250 and commas between outputs",
+         semicolon + "3;H\xE9tf\xF5;08:30;H\xE9tf\xF5;17:45;0;Naponta;3-szor;1,3;\n"
+                     "9;Cs\xFCt\xF6rt\xF6k;9:05;P\xE9ntek;7:00;0;Hetente;2-szer;;\n",
+         Slots{example3(), example9()}},
+        {"without accents, commas between outputs in quotes",
+         comma + "3,hetfo,08:30,HETFO,17:45,0,naponta,3,\"1,3\",\n9,csutortok,09:05,pentek,07:00,0,hetente,2,,\n",
+         Slots{example3(), example9()}},
+        {"the no-repetition word of an every-day program",
+         comma + "7,MINDIG,6.00,mindig,22.15,0,nincs,------,2,\n", Slots{example7()}},
+        {"timing with seconds in the times", comma + "20,Péntek,12:00:00,Péntek,12:00:00,30,Hetente,2-szer,1,\n",
+         Slots{example20()}},
+        {"no controller bytes, a status OK in capitals and one left empty",
+         noBytes + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,OK\n45,Szerda,14:20,Szerda,16:00,0,Nincs,1,2 3,\n",
+         Slots{example3(), example45()}},
+        {"columns in another order",
+         "on_day,slot,outputs,on_time,off_day,off_time,timing_s,repeat,repeat_count\n"
+         "Hétfő,3,1 3,08:30,Hétfő,17:45,0,Naponta,3\n",
+         Slots{example3()}},
+        {"trailing empty cells, blank rows of separators, blank trailing lines",
+         semicolon.substr(0, semicolon.size() - 1) + ";;;\r\n3;Hétfő;08:30;Hétfő;17:45;0;Naponta;3;1 3;;;;\r\n"
+                                                      ";;;;;;;;;;;;\r\n\r\n\r\n",
+         Slots{example3()}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvImport in = csvImport(c.text);
+        ASSERT_TRUE(in.ok()) << in.errors[0].line << ": " << in.errors[0].reason;
+        for (int n = 1; n <= programCount; ++n)
+            EXPECT_EQ(std::memcmp(in.records[n - 1], c.want.r[n - 1], recordLength), 0) << "slot " << n;
+    }
+}
+
 TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
 {
     const std::string h = csvHeader();
@@ -148,9 +227,34 @@ TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
         std::vector<std::pair<int, std::string>> errors;
     } cases[] = {
         {"", {{1, "hiányzik a fejléc"}}},
-        {"slot,on_day\n" + row3, {{1, "az első sor nem az ora list --csv fejléce"}}},
-        {h + "3,Hetfo,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "ismeretlen bekapcsolási nap: Hetfo"}}},
-        {h + "3,Hétfő,8.30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "a bekapcsolás ideje nem ÓÓ:PP alakú: 8.30"}}},
+        {std::string("\xFF\xFEs\0l\0o\0t\0", 10),
+         {{1, "a fájl UTF-16 kódolású; UTF-8 vagy Windows-1250 kódolású CSV kell"}}},
+        {row3,
+         {{1, "az első sor nem az ora list --csv fejléce (slot,on_day,on_time,off_day,off_time,timing_s,repeat,"
+              "repeat_count,outputs,controller_bytes,status; az utolsó kettő elhagyható)"}}},
+        {"slot,on_day\n" + row3, {{1, "hiányzik a fejlécből: on_time, off_day, off_time, timing_s, repeat, "
+                                       "repeat_count, outputs"}}},
+        {"slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,note\n" + row3,
+         {{1, "ismeretlen oszlop a fejlécben: note"}}},
+        {"slot,on_day,on_time,off_day,off_time,timing_s,repeat,repeat_count,outputs,slot\n" + row3,
+         {{1, "kétszer szerepel a fejlécben: slot"}}},
+        {h + "3,Hétfőn,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n",
+         {{2, "ismeretlen bekapcsolási nap: Hétfőn (a nap: Hétfő ... Vasárnap, Mindig vagy Üres)"}}},
+        {h + "3,Hétfő,08:30,Hétf,17:45,0,Naponta,3,1 3,\n",
+         {{2, "ismeretlen kikapcsolási nap: Hétf (a nap: Hétfő ... Vasárnap, Mindig vagy Üres)"}}},
+        {h + "3,Hétfő,8.5,Hétfő,17:45,0,Naponta,3,1 3,\n",
+         {{2, "a bekapcsolás ideje nem ÓÓ:PP alakú: 8.5 (az idő: 8:30, 08:30, 8.30 vagy 8:30:00)"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45:30,0,Naponta,3,1 3,\n",
+         {{2, "a kikapcsolás ideje 17:45:30: a program percre pontos, a másodperc csak 00 lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,fél,Naponta,3,1 3,\n",
+         {{2, "az időzítés nem szám: fél (az időzítés: 0-59 másodperc)"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,sok,1 3,\n",
+         {{2, "az ismétlések száma nem szám: sok (az ismétlések száma: 1-6, 1-szer ... 6-szor, heti ismétlésnél "
+              "Mindig is)"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,Mindig,1 3,\n",
+         {{2, "az ismétlések száma Mindig csak heti ismétlésnél lehet"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,------,1 3,\n",
+         {{2, "az ismétlések száma ------ csak ismétlés nélkül lehet"}}},
         {h + "3,Hétfő,24:60,Hétfő,17:45,0,Naponta,3,1 3,\n",
          {{2, "a bekapcsolás órája 24, 0-23 lehet; a bekapcsolás perce 60, 0-59 lehet"}}},
         {h + "7,Mindig,06:00,Szerda,22:15,0,Nincs,1,2,\n",
@@ -158,18 +262,22 @@ TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
         {h + "3,Hétfő,08:30,Hétfő,17:45,30,Naponta,3,1 3,\n",
          {{2, "az időzítés 30 mp, pedig időzítés csak azonos be- és kikapcsolási időponttal lehet"}}},
         {h + "20,Péntek,12:00,Péntek,12:00,60,Hetente,2,1,\n", {{2, "az időzítés 60 mp, 0-59 lehet"}}},
-        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Havonta,3,1 3,\n", {{2, "ismeretlen ismétlés: Havonta"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Havonta,3,1 3,\n",
+         {{2, "ismeretlen ismétlés: Havonta (az ismétlés: Nincs, Naponta vagy Hetente)"}}},
         {h + "3,Hétfő,08:30,Hétfő,17:45,0,-------,3,1 3,\n", {{2, "az ismétlés módja 3, 0-2 lehet"}}},
         {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,7,1 3,\n",
          {{2, "az ismétlések száma 7, napi ismétlésnél 1-6 lehet"}}},
         {h + "3,Hétfő,08:30,Hétfő,17:45,0,Hetente,5,1 3,\n",
          {{2, "az ismétlések száma 5, heti ismétlésnél 1-4 lehet"}}},
-        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 4,\n", {{2, "ismeretlen kimenet: 1 4"}}},
+        {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 4,\n",
+         {{2, "ismeretlen kimenet: 1 4 (a kimenetek: 1, 2, 3 szóközzel, vesszővel vagy pontosvesszővel "
+              "elválasztva, vagy üres)"}}},
         {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E 09 C9 53 00 11 DC\n",
          {{2, "a vezérlő bájtjai (07 9E 09 C9 53 00 11 DC) nem azok, amik a sor adataiból következnek "
                "(07 9E 09 C9 53 00 11 DB)"}}},
         {h + "3,Hétfő,08:30,Hétfő,17:45,0,Naponta,3,1 3,07 9E\n",
-         {{2, "a vezérlő bájtjai nem nyolc hexadecimális bájt: 07 9E"}}},
+         {{2, "a vezérlő bájtjai nem nyolc hexadecimális bájt: 07 9E (nyolc kétjegyű hexadecimális szám "
+              "szóközzel elválasztva, vagy üres: akkor a sor adataiból következnek)"}}},
         {h + "51,Üres,,,,,,,,\n", {{2, "a sorszám (slot) 51, 1-50 lehet"}}},
         {h + "x,Üres,,,,,,,,\n", {{2, "a sorszám (slot) x, 1-50 lehet"}}},
         {h + "3,Hétfő,08:30\n", {{2, "3 mező van a sorban, 10 kell"}}},
@@ -183,7 +291,8 @@ TEST(CsvImport, BadRowsAreNamedWithTheirLineAndReason)
         {h + "3,\"Hétfő\"x,08:30,Hétfő,17:45,0,Naponta,3,1 3,\n", {{2, "szöveg az idézőjeles mező után"}}},
         // A quoted line break: the next row's line is counted on.
         {h + "3,\"Hét\nfő\",08:30,Hétfő,17:45,0,Naponta,3,1 3,\n7,Kedd,x,Kedd,01:00,0,Nincs,1,2,\n",
-         {{2, "ismeretlen bekapcsolási nap: Hét\nfő"}, {4, "a bekapcsolás ideje nem ÓÓ:PP alakú: x"}}},
+         {{2, "ismeretlen bekapcsolási nap: Hét\nfő (a nap: Hétfő ... Vasárnap, Mindig vagy Üres)"},
+          {4, "a bekapcsolás ideje nem ÓÓ:PP alakú: x (az idő: 8:30, 08:30, 8.30 vagy 8:30:00)"}}},
         {withStatus(h + row3 + "4,Üres,,,,,,,,\n"), {}},
     };
     for (auto &c : cases) {
@@ -216,7 +325,7 @@ TEST(CsvImport, RowsWhoseStatusIsNotOkAreRefused)
     EXPECT_EQ(in.errors[1].line, 10);
     EXPECT_EQ(in.errors[1].reason, "a program hiányzott a fájlból (status missing), nem tölthető be");
     EXPECT_EQ(in.errors[2].line, 13);
-    EXPECT_EQ(in.errors[2].reason, "ismeretlen állapot: maybe");
+    EXPECT_EQ(in.errors[2].reason, "ismeretlen állapot: maybe (az állapot: ok vagy üres)");
     // A status column needs its header, and a row its status.
     EXPECT_EQ(csvImport(csvHeader() + "3,Üres,,,,,,,,,ok\n").errors.at(0).reason, "11 mező van a sorban, 10 kell");
 }
