@@ -54,7 +54,8 @@ void printHelp()
         "Kilépési kód: 0 rendben; 1 hibás adat, érvénytelen óra, félbemaradt mentés\n"
         "(tele a lemez) vagy a vezérlő hibát jelzett; 2 hibás parancssor, hiányzó\n"
         "vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy a kimenet nem írható;\n"
-        "130 (Ctrl-C) vagy 143 (SIGTERM), ha átvitel közben szakították meg.\n"
+        "130 (Ctrl-C), 143 (SIGTERM) vagy 129 (SIGHUP), ha átvitel közben\n"
+        "szakították meg.\n"
         "A diff kódja: 0 egyezik, 1 eltér (sérült program is), 2 baj volt. A check\n"
         "kódja: 0 nincs észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak\n"
         "a képből, az import, ha hibás sor van (ekkor nem ír semmit).\n",
