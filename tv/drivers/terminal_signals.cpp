@@ -25,7 +25,7 @@ struct Shared {
     volatile sig_atomic_t active = 0;   // the terminal is in the program's modes
     volatile sig_atomic_t winch = 0;
     volatile sig_atomic_t cont = 0;
-    volatile sig_atomic_t quitSignal = 0;   // a quit signal taken, not yet acted on
+    volatile sig_atomic_t quitSignal = 0;   // an ending signal taken, not yet acted on
     long long quitAtNs = 0;                  // when, on the monotonic clock (the handler's own)
     int in = -1, out = -1;
     int pipeR = -1, pipeW = -1;
@@ -39,16 +39,14 @@ struct Shared {
 Shared g;
 
 // Every signal that would end the program finds the terminal restored first.
-// These end it with 128 + the signal number, by way of the program's next
-// wait for input (see onQuit),
+// These end it by way of the program's next wait for input (see onQuit),
+// where the ending hook keeps what it must: the quit signals with 128 + the
+// signal number,
 const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// these, raised by a fault, go on to what they did before us (a sanitizer's
-// handler, or the default: a core),
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-// and these (with the real-time ones) end it by their default action, so
-// that the exit status names them.
-const int endSignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+// the others (with the real-time ones) by their default action, so that the
+// exit status names them;
+const int laterEndSignals[] = {
+    SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF,
 #ifdef SIGIO
     SIGIO,
 #endif
@@ -59,6 +57,13 @@ const int endSignals[] = {
     SIGSTKFLT,
 #endif
 };
+// these, raised by a fault, go on to what they did before us (a sanitizer's
+// handler, or the default: a core): nothing more runs in a process that
+// cannot be trusted,
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// and these, which a program that writes to pipes or files had better
+// ignore (then a write fails), end it at once by their default action.
+const int atOnceSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction oldActions[NSIG];
 bool installed[NSIG];
 
@@ -188,12 +193,30 @@ void onTstp(int)
     errno = e;
 }
 
-// A quit is only noted here and the program's wait woken: the ending runs
-// outside the handler (endOnQuit), where the ending hook may save files.
-// Every wait of the program is short and goes through readEventOrFd, so it
-// comes soon. Should it not, someone who insists (another quit signal a
-// while after the first) ends the program at once; the bursts a hang-up or
-// a logout brings (SIGHUP twice, SIGTERM and SIGHUP together) do not.
+bool isQuitSignal(int sig)
+{
+    for (int q : quitSignals)
+        if (q == sig)
+            return true;
+    return false;
+}
+
+// The end the signal names: 128 + a quit signal, any other by its default
+// action. Async-signal-safe.
+[[noreturn]] void endAs(int sig)
+{
+    if (!isQuitSignal(sig))
+        raiseWithDefaultAction(sig);
+    _exit(128 + sig);   // a quit signal, or one whose default action did not end us
+}
+
+// An ending signal is only noted here and the program's wait woken: the
+// ending runs outside the handler (endOnQuit), where the ending hook may save
+// files. Every wait of the program is short and goes through readEventOrFd,
+// so it comes soon. Should it not, someone who insists (another ending
+// signal a while after the first) ends the program at once; the bursts a
+// hang-up or a logout brings (SIGHUP twice, SIGTERM and SIGHUP together) do
+// not.
 const long long insistAfterNs = 1000000000LL;
 
 void onQuit(int sig)
@@ -214,7 +237,7 @@ void onQuit(int sig)
         return;
     }
     leaveTerminal();
-    _exit(128 + sig);
+    endAs(sig);
 }
 
 void onCrash(int sig)
@@ -257,10 +280,13 @@ void installHandlers()
         install(sig, onCrash, SA_ONSTACK, true);
     // Only where nobody decided otherwise: one the parent ignored stays
     // ignored, one the program handles stays its own.
-    for (int sig : endSignals)
+    for (int sig : laterEndSignals)
         if (hasDefaultAction(sig))
-            install(sig, onEnd, SA_ONSTACK, true);
+            install(sig, onQuit, SA_RESTART, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        if (hasDefaultAction(sig))
+            install(sig, onQuit, SA_RESTART, true);
+    for (int sig : atOnceSignals)
         if (hasDefaultAction(sig))
             install(sig, onEnd, SA_ONSTACK, true);
     install(SIGWINCH, onWinch);
@@ -284,10 +310,10 @@ void removeHandlers()
 void atExitRestore()
 {
     leaveTerminal();
-    // A quit signal that came too late for a wait still names the ending.
+    // An ending signal that came too late for a wait still names the ending.
     if (const int sig = g.quitSignal) {
         std::fflush(nullptr);
-        _exit(128 + sig);
+        endAs(sig);
     }
 }
 
@@ -394,6 +420,6 @@ void endOnQuit(int sig)
     leaveTerminal();
     runEndingHook();
     std::fflush(nullptr);
-    _exit(128 + sig);
+    endAs(sig);
 }
 

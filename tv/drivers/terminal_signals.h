@@ -4,8 +4,8 @@
 // The terminal driver's signals: every signal that ends the program finds the
 // terminal given back first (its line modes and the bytes that leave the
 // program's picture, prepared beforehand), a change of size or a continue
-// after a stop wakes the driver's wait through a self-pipe, and a quit
-// signal ends the program at that wait (display_driver.h says how each
+// after a stop wakes the driver's wait through a self-pipe, and most ending
+// signals end the program at that wait (display_driver.h says how each
 // signal ends it). Crash handlers run on a stack of their own.
 
 #include <termios.h>
@@ -44,10 +44,11 @@ void drainSignalWakes();
 // Whether the terminal changed size or the program was continued after a
 // stop, since this was last asked.
 bool takeScreenChange();
-// Ends the program if a quit signal came (the driver's every wait asks).
+// Ends the program if an ending signal came (the driver's every wait asks).
 void endOnPendingQuit();
-// The end for a quit signal or a lost terminal, in the program's own flow:
-// the terminal given back, the ending hook run, 128 + sig.
+// The end for an ending signal or a lost terminal (SIGHUP), in the
+// program's own flow: the terminal given back, the ending hook run, then
+// 128 + sig for a quit signal, the signal's default action for another.
 [[noreturn]] void endOnQuit(int sig);
 
 // Writes all of it, waiting out a full terminal; gives up when it is gone.
