@@ -414,9 +414,11 @@ TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndWhatItLeft)
         const char *name;
         const char *says;
     } cases[] = {
-        {"keep.dat", "ora: keep.dat: az írás nem sikerült (tele a lemez?); a régi fájl változatlan\n"},
+        {"keep.dat", "ora: keep.dat: az írás nem sikerült: a fájlméret-korlát nem engedi (ulimit -f); a régi fájl "
+                     "változatlan\n"},
         // No old file to speak of.
-        {"new.dat", "ora: new.dat: az írás nem sikerült (tele a lemez?); a fájl nem jött létre\n"},
+        {"new.dat", "ora: new.dat: az írás nem sikerült: a fájlméret-korlát nem engedi (ulimit -f); a fájl nem jött "
+                    "létre\n"},
     };
     for (auto &c : cases) {
         Outcome r = clirun::runOra({"fetch", c.name}, o);
