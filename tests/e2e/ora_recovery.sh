@@ -119,7 +119,7 @@ start_in_tmux "$ORA_BUILD_DIR/ora"
 past_start_up
 edit_slot4
 tmux -L "$SOCK" kill-server
-SOCK="$SOCK-next"
+next_server
 n=$((n + 1))
 wait_until 10 at_least $n || fail "no recovery file after the terminal went"
 check_kept "$(recovery_files | tail -1)"
