@@ -1,6 +1,8 @@
 #include "cli/cli_main.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +19,29 @@ namespace {
 
 bool isHelpOption(const std::string &a) { return a == "-h" || a == "--help"; }
 
-int runCommandLine(int argc, char *argv[])
+// The commands whose output is their whole result: once it is lost, so is
+// the verdict of their status. The others did their work (on the
+// controller, in a file) whatever became of their words.
+bool onlyPrints(const Command &c)
+{
+    for (const char *name : {"list", "diff", "week", "check"})
+        if (std::strcmp(c.name, name) == 0)
+            return true;
+    return false;
+}
+
+// A pipe or socket whose reader has gone: the reader chose to stop reading
+// (`| head`), nothing to complain of.
+bool readerGone(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+        return false;
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP));
+}
+
+int runCommandLine(int argc, char *argv[], bool &printsOnly)
 {
     if (argc < 2)
         return usageError("hiányzik a parancs");
@@ -39,6 +63,7 @@ int runCommandLine(int argc, char *argv[])
             command = &p;
     if (!command)
         return usageError(("ismeretlen parancs: " + first).c_str());
+    printsOnly = onlyPrints(*command);
 
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const std::string &a : args) {
@@ -65,21 +90,31 @@ int runCommandLine(int argc, char *argv[])
 
 } // namespace
 
-int cliMain(int argc, char *argv[])
+int cliMain(int argc, char *argv[], const os::ClosedStandardDescriptors &closed)
 {
+    // A reader gone from a pipe makes a write fail (EPIPE) instead of ending
+    // the command: a transfer is never cut short by its own progress lines.
+    signal(SIGPIPE, SIG_IGN);
     // A file-size limit makes a write fail (EFBIG) instead of ending the
     // command: it says so and the old file stays.
     signal(SIGXFSZ, SIG_IGN);
-    const int status = runCommandLine(argc, argv);
-    // Output that did not arrive (a full disk, a closed pipe's reader gone
-    // with an error) leaves the caller without the answer, whatever it was:
-    // diff's 0 or 1 would be a verdict on nothing.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        printError("írási hiba a kimeneten: %s", std::strerror(errno));
-        return exitUsage;
+    bool printsOnly = true;
+    int status = runCommandLine(argc, argv, printsOnly);
+    // Output that did not arrive (a full disk, a closed pipe, a stream closed
+    // from the start) leaves the caller without the answer: a command that
+    // only prints has no verdict left, one that did its work keeps a failure
+    // of its own and turns a success into 2.
+    const bool outputLost = std::fflush(stdout) != 0 || std::ferror(stdout) || closed.output;
+    const int outputError = errno;
+    if (outputLost) {
+        if (closed.output)
+            printError("a szabványos kimenet zárva volt");
+        else if (!readerGone(STDOUT_FILENO))
+            printError("írási hiba a kimeneten: %s", std::strerror(outputError));
     }
     // Nothing left to say it on.
-    if (std::fflush(stderr) != 0 || std::ferror(stderr))
-        return exitUsage;
+    const bool errorsLost = std::fflush(stderr) != 0 || std::ferror(stderr) || closed.error;
+    if ((outputLost || errorsLost) && (printsOnly || status == exitOk))
+        status = exitUsage;
     return status;
 }

@@ -53,6 +53,18 @@ bool canSave(const std::string &path)
     return false;
 }
 
+// Why a save stopped while writing, in the words its user needs: a
+// file-size limit is no full disk, and the cure is another.
+std::string writeFailure(int error)
+{
+    switch (error) {
+    case EFBIG: return "a fájlméret-korlát nem engedi (ulimit -f)";
+    case ENOSPC: return "tele a lemez";
+    case EDQUOT: return "elfogyott a lemezkvóta";
+    default: return std::strerror(error);
+    }
+}
+
 // The slots whose data the controller gave implausibly, each on its own line:
 // the backup holds them empty, not as the controller has them.
 bool reportEmptied(const TransferProgress &h)
@@ -99,8 +111,10 @@ int fetchCommand(const Arguments &a)
     if (e != TransferEnd::done)
         return transferOutcome(v, e, h, "az olvasás");   // the file is left as it was
 
-    const int saved = saveProgramFile(path.c_str(), table);
-    if (saved == saveOk)
+    unsigned char image[programFileSize];
+    programFileImage(image, table);
+    const os::ReplaceResult saved = os::replaceFile(path, image, sizeof image);
+    if (saved.ok())
         return reportEmptied(h) ? exitFailure : exitOk;
     // Said only as it is: the save replaces the file whole, but where the
     // folder takes no new file it writes over the old one in place.
@@ -108,9 +122,9 @@ int fetchCommand(const Arguments &a)
     const char *left = !before.exists ? (after.exists ? "a fájl sérült lehet" : "a fájl nem jött létre")
                        : before.sameAs(after) ? "a régi fájl változatlan"
                                               : "a fájlban az új vagy egy sérült tartalom lehet";
-    if (saved == saveNotOpened)
+    if (saved.status == os::ReplaceStatus::notOpened)
         printError("%s: nem lehet megnyitni írásra; %s", path.c_str(), left);
     else
-        printError("%s: az írás nem sikerült (tele a lemez?); %s", path.c_str(), left);
+        printError("%s: az írás nem sikerült: %s; %s", path.c_str(), writeFailure(saved.error).c_str(), left);
     return exitFailure;
 }

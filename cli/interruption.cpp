@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "os/clock.h"
 #include "platform/console.h"
@@ -68,9 +69,12 @@ private:
 };
 
 SignalConsole console;
-struct sigaction previous[2];
-const int watched[2] = {SIGINT, SIGTERM};
-bool installed[2] = {};
+// A hang-up too: the terminal closed under a running exchange says where it
+// stopped, as far as standard error still takes it.
+const int watched[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int watchedCount = int(std::size(watched));
+struct sigaction previous[watchedCount];
+bool installed[watchedCount] = {};
 
 } // namespace
 
@@ -84,7 +88,7 @@ InterruptWatch::InterruptWatch(std::function<std::string()> verdict)
     }
     console.verdict = std::move(verdict);
     dos::setConsole(&console);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < watchedCount; ++i) {
         struct sigaction now {};
         now.sa_handler = noteSignal;
         sigemptyset(&now.sa_mask);
@@ -98,7 +102,7 @@ InterruptWatch::InterruptWatch(std::function<std::string()> verdict)
 
 InterruptWatch::~InterruptWatch()
 {
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < watchedCount; ++i)
         if (installed[i])
             ::sigaction(watched[i], &previous[i], nullptr);
     dos::setConsole(nullptr);

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-// Ctrl-C (SIGINT) and SIGTERM while a command exchanges programs with the
-// controller. The handler only notes the signal and wakes the wait in
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP while a command exchanges programs
+// with the controller. The handler only notes the signal and wakes the wait in
 // progress; the exchange's next wait for the line (or its next pause) then
 // ends the command: the progress line is closed, one line says how far it
 // got and what that leaves, and the exit status is 128 plus the signal
-// (130, 143). The line is let go as at any end of the process.
+// (130, 143, 129). The line is let go as at any end of the process.
 //
 // One at a time, for the exchange's lifetime; a signal the command was
 // started with ignored stays ignored.

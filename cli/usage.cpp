@@ -56,9 +56,10 @@ void printHelp()
         "környezeti változó más eszközt nem ad meg.\n"
         "\n"
         "Kilépési kód: 0 rendben; 1 hibás adat, érvénytelen óra, félbemaradt mentés\n"
-        "(tele a lemez) vagy a vezérlő hibát jelzett; 2 hibás parancssor, hiányzó\n"
-        "vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy a kimenet nem írható;\n"
-        "130 (Ctrl-C) vagy 143 (SIGTERM), ha átvitel közben szakították meg.\n"
+        "(tele a lemez, fájlméret-korlát) vagy a vezérlő hibát jelzett; 2 hibás\n"
+        "parancssor, hiányzó vagy nem menthető fájl, nincs kapcsolat a vezérlővel, vagy\n"
+        "a kimenet nem írható; 130 (Ctrl-C), 143 (SIGTERM) vagy 129 (SIGHUP), ha\n"
+        "átvitel közben szakították meg.\n"
         "A diff kódja: 0 egyezik, 1 eltér (sérült program is), 2 baj volt. A check\n"
         "kódja: 0 nincs észrevétel, 1 van. A week 1-et ad, ha programok kimaradtak\n"
         "a képből, az import, ha hibás sor van (ekkor nem ír semmit).\n",

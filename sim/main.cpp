@@ -3,6 +3,7 @@
 #include "exchange_log.h"
 #include "options.h"
 #include "ora_version.h"
+#include "os/standard_descriptors.h"
 #include "pty_link.h"
 #include "runner.h"
 #include "serial_line.h"
@@ -30,6 +31,9 @@ int inputError(const std::string &message)
 
 int main(int argc, char **argv)
 {
+    // Before the line and the log are opened: neither may become standard
+    // output or error, where the messages and the line's name go.
+    os::openStandardDescriptors();
     std::signal(SIGPIPE, SIG_IGN);
     // Before the log's and the state's threads start, so that they inherit it.
     sim::blockLoopSignals();

@@ -405,9 +405,11 @@ TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndWhatItLeft)
         const char *name;
         const char *says;
     } cases[] = {
-        {"keep.dat", "ora: keep.dat: az írás nem sikerült (tele a lemez?); a régi fájl változatlan\n"},
+        {"keep.dat", "ora: keep.dat: az írás nem sikerült: a fájlméret-korlát nem engedi (ulimit -f); a régi fájl "
+                     "változatlan\n"},
         // No old file to speak of.
-        {"new.dat", "ora: new.dat: az írás nem sikerült (tele a lemez?); a fájl nem jött létre\n"},
+        {"new.dat", "ora: new.dat: az írás nem sikerült: a fájlméret-korlát nem engedi (ulimit -f); a fájl nem jött "
+                    "létre\n"},
     };
     for (auto &c : cases) {
         Outcome r = clirun::runOra({"fetch", c.name}, o);
@@ -503,6 +505,11 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
          "a SEEPROM-írás megszakítva az? (\\d+)\\. programnál \\(50-ből\\): a SEEPROM-ban most régi és új programok "
          "vannak vegyesen",
          "FC"},
+        // The terminal closed under it.
+        {{"send", "--yes", "mine.dat"}, "Program átküldés:  5. program: OK\n", SIGHUP,
+         "az átküldés megszakítva az? (\\d+)\\. programnál \\(50-ből\\): a vezérlőben most régi és új programok "
+         "vannak vegyesen",
+         "program"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -538,6 +545,108 @@ TEST_F(CliController, SignalDuringAnExchangeSaysHowFarItGotAndWhatThatLeaves)
     }
     for (auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find(".save-"), std::string::npos) << e.path();
+}
+
+// Bytes on the line, of frames as SimProcess gives them ("02 01 08 ...").
+std::size_t byteCount(const std::vector<std::string> &frames)
+{
+    std::size_t n = 0;
+    for (const std::string &f : frames)
+        n += (f.size() + 1) / 3;
+    return n;
+}
+
+TEST_F(CliController, ClosedOrBrokenStreamsNeitherReachTheLineNorCutATransfer)
+{
+    clirun::writeFile(file("mine.dat"), programFile({{3, slot3}, {7, slot7}}));
+    const std::vector<std::string> send = {"send", "--yes", "mine.dat"};
+    const std::vector<std::string> fetch = {"fetch", "back.dat"};
+    const std::vector<std::string> setClock = {"clock", "--set"};
+    const std::string closedOutput = "ora: a szabványos kimenet zárva volt\n";
+    struct {
+        std::vector<std::string> args;
+        std::vector<int> closed, broken;
+        int status;
+        const char *err;   // how standard error ends (empty: it is), null: not checked
+    } cases[] = {
+        // Standard error closed: the line opened there would get the progress.
+        {send, {2}, {}, 2, nullptr},
+        {send, {1}, {}, 2, closedOutput.c_str()},
+        {send, {0}, {}, 0, "Program átküldés: 50. program: OK\n"},
+        {setClock, {1}, {}, 2, closedOutput.c_str()},
+        // `2>&1 | head -c 100`, the reader gone before the end.
+        {send, {}, {1, 2}, 2, nullptr},
+        {fetch, {}, {2}, 2, nullptr},
+        {setClock, {}, {1}, 2, ""},
+    };
+    std::map<std::vector<std::string>, std::vector<std::string>> whole;
+    std::string fetched;
+    for (auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " closed " + ::testing::PrintToString(c.closed) +
+                     " broken " + ::testing::PrintToString(c.broken));
+        // What the line carries with the streams whole.
+        if (!whole.count(c.args)) {
+            std::filesystem::remove(sim.logPath());
+            startSim();
+            ASSERT_EQ(ora(c.args).status, 0) << sim.log();
+            whole[c.args] = receivedBeforeAClockRead();
+            sim.stop();
+            if (c.args == fetch)
+                fetched = clirun::readFile(file("back.dat"));
+            std::filesystem::remove(file("back.dat"));
+        }
+        const std::vector<std::string> &expected = whole[c.args];
+
+        std::filesystem::remove(sim.logPath());
+        startSim();
+        clirun::Options o = clirun::inDir(dir.path);
+        o.env = {{"ORA_COM2", sim.pty()}};
+        o.closedStreams = c.closed;
+        o.brokenStreams = c.broken;
+        const Outcome r = clirun::runOra(c.args, o);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        if (c.err && *c.err) {
+            EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+        } else if (c.err) {
+            EXPECT_EQ(r.err, "");
+        }
+        // The transfer ran to its end, and only its bytes reached the line
+        // (a clock frame carries the moment it was sent).
+        const std::vector<std::string> rx = receivedBeforeAClockRead();
+        if (c.args == setClock) {
+            EXPECT_EQ(rx.size(), expected.size()) << sim.log();
+            EXPECT_EQ(byteCount(rx), byteCount(expected)) << sim.log();
+        } else {
+            EXPECT_EQ(rx, expected) << sim.log();
+        }
+        if (c.args == send) {
+            EXPECT_EQ(byteCount(rx), 951u) << sim.log();
+        }
+        if (c.args == fetch) {
+            EXPECT_EQ(clirun::readFile(file("back.dat")), fetched);
+            EXPECT_EQ(fetched.size(), 910u);
+        }
+        sim.stop();
+    }
+    // A command that only prints: lost output is its whole answer lost, and
+    // a reader that stopped reading is no news to report.
+    const std::vector<std::string> list = {"list", "mine.dat"};
+    struct {
+        std::vector<int> closed, broken;
+        const char *err;
+    } printing[] = {
+        {{1}, {}, closedOutput.c_str()},
+        {{}, {1}, ""},
+    };
+    for (auto &c : printing) {
+        clirun::Options o = clirun::inDir(dir.path);
+        o.closedStreams = c.closed;
+        o.brokenStreams = c.broken;
+        const Outcome r = clirun::runOra(list, o);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.err);
+    }
 }
 
 TEST_F(CliController, NoControllerOnTheLineEndsEveryCommandWithStatus2AndWhatToCheck)

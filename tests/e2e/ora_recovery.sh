@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Edits nobody saved outlive the program: F10, SIGTERM, SIGHUP, Ctrl-C at the
-# small-terminal notice and a lost terminal leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
+# Edits nobody saved outlive the program: F10, SIGTERM, SIGHUP, SIGUSR1, a
+# real-time signal, Ctrl-C at the small-terminal notice and a lost terminal
+# leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
 # list` reads, the shell gets one line naming it and its terminal back as it
 # was, ora.dat stays as it was. Right after a save or a load nothing is left;
 # without a place for the file the line says so.
@@ -86,9 +87,9 @@ next_server
 screen | grep -qF "ide kerültek" && fail "a line after a save"
 cp "$WORKDIR/ora.orig" "$WORKDIR/ora.dat"
 
-# --- SIGTERM and SIGHUP with an edit ---------------------------------------------
+# --- SIGTERM, SIGHUP and the signals that end it by their default action ------
 n=1
-for sig in TERM HUP; do
+for sig in TERM HUP USR1 RTMIN+3; do
     start_ora "$ORA_BUILD_DIR/ora"
     edit_slot4
     pid=$(ora_pid)
@@ -118,7 +119,7 @@ start_in_tmux "$ORA_BUILD_DIR/ora"
 past_start_up
 edit_slot4
 tmux -L "$SOCK" kill-server
-SOCK="$SOCK-next"
+next_server
 n=$((n + 1))
 wait_until 10 at_least $n || fail "no recovery file after the terminal went"
 check_kept "$(recovery_files | tail -1)"

@@ -2,7 +2,9 @@
 set -euo pipefail
 
 : "${ORA_BUILD_DIR:?run through ctest, which sets ORA_BUILD_DIR}"
-SOCK="ora-e2e-$$-$RANDOM"
+SOCK_BASE="ora-e2e-$$-$RANDOM"
+SOCK=$SOCK_BASE
+SERVERS=0
 WORKDIR=$(mktemp -d)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # Recovery files of unsaved edits go to the script's own folder, never the user's.
@@ -25,7 +27,9 @@ start_in_tmux() {
 # start_in_tmux (a server being killed may still answer on the old one).
 next_server() {
     tmux -L "$SOCK" kill-server 2>/dev/null || true
-    SOCK="$SOCK-next"
+    # Numbered, not grown: a socket's path has a length limit.
+    SERVERS=$((SERVERS + 1))
+    SOCK="$SOCK_BASE-$SERVERS"
 }
 
 # Closes the help window opened over the information box, closes the box and

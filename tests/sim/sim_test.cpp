@@ -538,6 +538,45 @@ TEST_F(SimTest, LinkNamesThePseudoTerminalWhileItRuns)
     EXPECT_FALSE(fs::is_symlink(link));
 }
 
+TEST_F(SimTest, ClosedStandardStreamsPutNothingOnTheLine)
+{
+    // Started with `>&- 2>&-`: the line must not open where the line's name
+    // and the log (standard error by default) are written.
+    const fs::path link = dir.path / "ttyCTRL";
+    std::vector<std::string> words = {simBinary(), "--fast", "--state", (dir.path / "state").string(), "--link",
+                                      link.string()};
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(1);
+        close(2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = -1;
+    const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+    if (SimProcess::waitFor([&] { return fs::is_symlink(link); })) {
+        Port port(link.string());
+        EXPECT_TRUE(port.isOpen());
+        EXPECT_EQ(port.exchange({0x0D}, 2, 300ms), Bytes{0x0D});
+        EXPECT_EQ(port.exchange({0x01}, 2, 300ms), Bytes{0x01});
+        EXPECT_TRUE(port.silent());
+    } else {
+        ADD_FAILURE() << "no link to the line";
+    }
+    kill(pid, SIGTERM);
+    if (!SimProcess::waitFor(ended)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "still running after SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
 {
     struct Case {

@@ -59,6 +59,9 @@ struct Options {
     std::string stderrFile;                               // standard error there, not to Outcome::err
     int timeoutMs = 60000;
     long fileSizeLimit = -1;                              // bytes a file may grow to (soft limit), -1: as ours
+    // Standard streams closed in the child (as `2>&-`), and streams on a
+    // pipe whose reader has gone (as after `| head -c 100` has its fill).
+    std::vector<int> closedStreams, brokenStreams;
 };
 
 inline Options inDir(const fs::path &dir)
@@ -153,6 +156,19 @@ inline Outcome runOnPipes(const std::function<void()> &child, const Options &o,
         streamTo(2, errP[1], o.stderrFile);
         for (int fd : {outP[0], outP[1], errP[0], errP[1], inP[0], inP[1]})
             close(fd);
+        for (int fd : o.brokenStreams) {
+            int gone[2];
+            if (pipe(gone) != 0)
+                _exit(125);
+            close(gone[0]);
+            dup2(gone[1], fd);
+            close(gone[1]);
+        }
+        for (int fd : o.closedStreams)
+            close(fd);
+        // As a shell starts it: that this process ignores SIGPIPE (below)
+        // is none of the child's business.
+        signal(SIGPIPE, SIG_DFL);
         child();
         _exit(127);
     }

@@ -1,6 +1,6 @@
 // The terminal driver: terminfo (ncurses) for the output strings, the tty's
-// bytes read with poll() and decoded by TKeyDecoder, xterm mouse reports,
-// SIGWINCH through a self-pipe. Cells are sent in the character set the
+// bytes read with poll() and decoded by TKeyDecoder, xterm mouse reports;
+// its signals in terminal_signals.h. Cells are sent in the character set the
 // locale names (terminal_charset.h), UTF-8 or a single-byte one.
 
 #include "drivers/display_driver.h"
@@ -8,14 +8,13 @@
 #include "key_decoder.h"
 #include "terminal_caps.h"
 #include "terminal_charset.h"
+#include "terminal_signals.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,306 +32,7 @@ const int pollRetryMs = 100;
 const char mouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 const char mouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
-// What the signal handlers need, prepared beforehand: they only write these
-// bytes and set the saved modes, both async-signal-safe.
-struct Shared {
-    volatile sig_atomic_t active = 0;   // the terminal is in the program's modes
-    volatile sig_atomic_t winch = 0;
-    volatile sig_atomic_t cont = 0;
-    volatile sig_atomic_t quitSignal = 0;   // a quit signal taken, not yet acted on
-    long long quitAtNs = 0;                  // when, on the monotonic clock (the handler's own)
-    int in = -1, out = -1;
-    int pipeR = -1, pipeW = -1;
-    termios orig{}, raw{};
-    char enter[256] = {};
-    std::size_t enterLen = 0;
-    char leave[512] = {};
-    std::size_t leaveLen = 0;
-};
-
-Shared g;
 bool driverExists = false;
-
-// Every signal that would end the program finds the terminal restored first.
-// These end it with 128 + the signal number, by way of the program's next
-// wait for input (see onQuit),
-const int quitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-// these, raised by a fault, go on to what they did before us (a sanitizer's
-// handler, or the default: a core),
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-// and these (with the real-time ones) end it by their default action, so
-// that the exit status names them.
-const int endSignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-#ifdef SIGIO
-    SIGIO,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-struct sigaction oldActions[NSIG];
-bool installed[NSIG];
-
-// Crash handlers run on a stack of their own: after a stack overflow the
-// program's stack has no room left for them.
-const std::size_t altStackSize = 64 * 1024;
-alignas(16) char altStack[altStackSize];
-stack_t oldAltStack;
-bool ownAltStack = false;
-
-void takeAltStack()
-{
-    stack_t cur;
-    if (sigaltstack(nullptr, &cur) != 0)
-        return;
-    // One that is already there (a sanitizer's) serves as well.
-    if (!(cur.ss_flags & SS_DISABLE) && cur.ss_size >= 16 * 1024)
-        return;
-    stack_t ss;
-    ss.ss_sp = altStack;
-    ss.ss_size = altStackSize;
-    ss.ss_flags = 0;
-    if (sigaltstack(&ss, &oldAltStack) == 0)
-        ownAltStack = true;
-}
-
-void giveBackAltStack()
-{
-    if (ownAltStack && sigaltstack(&oldAltStack, nullptr) == 0)
-        ownAltStack = false;
-}
-
-void writeAll(int fd, const char *p, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t r = write(fd, p, n);
-        if (r > 0) {
-            p += r;
-            n -= std::size_t(r);
-        } else if (r < 0 && errno == EINTR) {
-            continue;
-        } else if (r < 0 && errno == EAGAIN) {
-            pollfd pf{fd, POLLOUT, 0};
-            if (poll(&pf, 1, 1000) <= 0)
-                return;
-        } else {
-            return;   // the terminal is gone: nothing to be done
-        }
-    }
-}
-
-void leaveTerminal()
-{
-    if (!g.active)
-        return;
-    g.active = 0;
-    writeAll(g.out, g.leave, g.leaveLen);
-    tcsetattr(g.in, TCSADRAIN, &g.orig);
-}
-
-void enterTerminal()
-{
-    tcsetattr(g.in, TCSADRAIN, &g.raw);
-    writeAll(g.out, g.enter, g.enterLen);
-    g.active = 1;
-}
-
-void wake(char c)
-{
-    if (g.pipeW >= 0) {
-        ssize_t r = write(g.pipeW, &c, 1);
-        (void)r;   // a full pipe already wakes the reader
-    }
-}
-
-void onWinch(int)
-{
-    int e = errno;
-    g.winch = 1;
-    wake('w');
-    errno = e;
-}
-
-void onCont(int)
-{
-    int e = errno;
-    // Whoever stopped us may have changed the modes; take them again.
-    if (g.active) {
-        tcsetattr(g.in, TCSADRAIN, &g.raw);
-        writeAll(g.out, g.enter, g.enterLen);
-    }
-    g.cont = 1;
-    wake('c');
-    errno = e;
-}
-
-void onTstp(int);
-
-// A handler that ends the program runs with every other signal held, so that
-// a second one cannot cut the restore short.
-void install(int sig, void (*handler)(int), int flags = SA_RESTART, bool holdOthers = false)
-{
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = handler;
-    if (holdOthers)
-        sigfillset(&sa.sa_mask);
-    else
-        sigemptyset(&sa.sa_mask);
-    sa.sa_flags = flags;
-    struct sigaction old;
-    sigaction(sig, &sa, &old);
-    if (!installed[sig]) {
-        oldActions[sig] = old;
-        installed[sig] = true;
-    }
-}
-
-// The signal again, now with its default action and let through, from its
-// own handler: what it would have done without us.
-void raiseWithDefaultAction(int sig)
-{
-    struct sigaction dfl;
-    std::memset(&dfl, 0, sizeof dfl);
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-}
-
-void onTstp(int)
-{
-    int e = errno;
-    bool wasActive = g.active;
-    leaveTerminal();
-    raiseWithDefaultAction(SIGTSTP);   // stops here until SIGCONT
-    install(SIGTSTP, onTstp);
-    if (wasActive)
-        enterTerminal();
-    g.cont = 1;
-    wake('c');
-    errno = e;
-}
-
-// A quit is only noted here and the program's wait woken: the ending runs
-// outside the handler (endOnQuit), where the ending hook may save files.
-// Every wait of the program is short and goes through readEventOrFd, so it
-// comes soon. Should it not, someone who insists (another quit signal a
-// while after the first) ends the program at once; the bursts a hang-up or
-// a logout brings (SIGHUP twice, SIGTERM and SIGHUP together) do not.
-const long long insistAfterNs = 1000000000LL;
-
-void onQuit(int sig)
-{
-    int e = errno;
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    const long long now = ts.tv_sec * 1000000000LL + ts.tv_nsec;
-    if (!g.quitSignal) {
-        g.quitSignal = sig;
-        g.quitAtNs = now;
-        wake('q');
-        errno = e;
-        return;
-    }
-    if (sig == SIGHUP || now - g.quitAtNs < insistAfterNs) {
-        errno = e;
-        return;
-    }
-    leaveTerminal();
-    _exit(128 + sig);
-}
-
-// The end for a quit signal or a lost terminal, in the program's own flow.
-[[noreturn]] void endOnQuit(int sig)
-{
-    leaveTerminal();
-    runEndingHook();
-    std::fflush(nullptr);
-    _exit(128 + sig);
-}
-
-void onCrash(int sig)
-{
-    leaveTerminal();
-    // Let the signal do what it did before us (the default: die, maybe with a core).
-    struct sigaction prev = oldActions[sig];
-    if (!installed[sig] || prev.sa_handler == SIG_IGN) {
-        std::memset(&prev, 0, sizeof prev);
-        prev.sa_handler = SIG_DFL;
-        sigemptyset(&prev.sa_mask);
-    }
-    sigaction(sig, &prev, nullptr);
-    raise(sig);
-}
-
-void onEnd(int sig)
-{
-    leaveTerminal();
-    raiseWithDefaultAction(sig);
-    _exit(128 + sig);   // not reached: the default action of each of them ends the process
-}
-
-bool hasDefaultAction(int sig)
-{
-    struct sigaction cur;
-    return sigaction(sig, nullptr, &cur) == 0 && cur.sa_handler == SIG_DFL;
-}
-
-void installHandlers()
-{
-    for (int sig : quitSignals) {
-        struct sigaction cur;
-        sigaction(sig, nullptr, &cur);
-        if (cur.sa_handler != SIG_IGN)   // nohup and the like: leave it ignored
-            install(sig, onQuit, SA_RESTART, true);
-    }
-    takeAltStack();
-    for (int sig : crashSignals)
-        install(sig, onCrash, SA_ONSTACK, true);
-    // Only where nobody decided otherwise: one the parent ignored stays
-    // ignored, one the program handles stays its own.
-    for (int sig : endSignals)
-        if (hasDefaultAction(sig))
-            install(sig, onEnd, SA_ONSTACK, true);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-        if (hasDefaultAction(sig))
-            install(sig, onEnd, SA_ONSTACK, true);
-    install(SIGWINCH, onWinch);
-    install(SIGCONT, onCont);
-    struct sigaction cur;
-    sigaction(SIGTSTP, nullptr, &cur);
-    if (cur.sa_handler != SIG_IGN)
-        install(SIGTSTP, onTstp);
-}
-
-void removeHandlers()
-{
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (installed[sig]) {
-            sigaction(sig, &oldActions[sig], nullptr);
-            installed[sig] = false;
-        }
-    giveBackAltStack();
-}
-
-void atExitRestore()
-{
-    leaveTerminal();
-    // A quit signal that came too late for a wait still names the ending.
-    if (const int sig = g.quitSignal) {
-        std::fflush(nullptr);
-        _exit(128 + sig);
-    }
-}
 
 long long nowMs()
 {
@@ -382,7 +82,7 @@ private:
 
     void chooseColors(const char *term);
     void buildTables(const char *term);
-    void buildSequences();
+    void buildSequences(TTerminalModes &modes);
     void querySize();
     void forgetScreen();
     void afterSgr0();
@@ -390,6 +90,7 @@ private:
     void readInput();
     [[noreturn]] void hangUp();
 
+    int in_ = -1, outFd_ = -1;
     TTerminalCaps caps_;
     ColorMode mode_ = cmMono;
     int colors_ = 0;
@@ -427,52 +128,39 @@ TTerminalDriver::TTerminalDriver()
     std::string error;
     if (!caps_.load(term, out, error))
         fail(error);
-    termios orig;
-    if (tcgetattr(in, &orig) != 0)
+    TTerminalModes modes;
+    if (tcgetattr(in, &modes.orig) != 0)
         fail(std::string("a terminál beállításai nem olvashatók: ") + std::strerror(errno));
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
-        fail(std::string("nem hozható létre csővezeték: ") + std::strerror(errno));
 
     chooseColors(term);
     buildTables(term);
 
-    g.in = in;
-    g.out = out;
-    g.pipeR = fds[0];
-    g.pipeW = fds[1];
-    g.orig = orig;
-    g.raw = orig;
-    g.raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    g.raw.c_oflag &= ~tcflag_t(OPOST);
-    g.raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    g.raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
-    g.raw.c_cflag |= CS8;
-    g.raw.c_cc[VMIN] = 1;
-    g.raw.c_cc[VTIME] = 0;
-    buildSequences();
-    g.winch = 0;
-    g.cont = 0;
+    modes.in = in;
+    modes.out = out;
+    termios &raw = modes.raw;
+    raw = modes.orig;
+    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~tcflag_t(OPOST);
+    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    buildSequences(modes);
+    if (!takeTerminalSignals(modes))
+        fail(std::string("nem hozható létre csővezeték: ") + std::strerror(errno));
+    in_ = in;
+    outFd_ = out;
     driverExists = true;
-
-    static bool atExitRegistered = false;
-    if (!atExitRegistered) {
-        std::atexit(atExitRestore);
-        atExitRegistered = true;
-    }
-    installHandlers();
-    enterTerminal();
+    enterTerminalModes();
     querySize();
     out_.reserve(16384);
 }
 
 TTerminalDriver::~TTerminalDriver()
 {
-    leaveTerminal();
-    removeHandlers();
-    close(g.pipeR);
-    close(g.pipeW);
-    g.pipeR = g.pipeW = -1;
+    leaveTerminalModes();
+    giveBackTerminalSignals();
     driverExists = false;
 }
 
@@ -558,7 +246,7 @@ void TTerminalDriver::buildTables(const char *term)
     }
 }
 
-void TTerminalDriver::buildSequences()
+void TTerminalDriver::buildSequences(TTerminalModes &modes)
 {
     std::string enter = caps_.smcup + mouseOn;
     std::string leave = mouseOff + caps_.sgr0 + caps_.cnorm;
@@ -569,20 +257,18 @@ void TTerminalDriver::buildSequences()
     }
     // Without an alternate screen, leave a clean one rather than our last picture.
     leave += caps_.rmcup.empty() ? caps_.clear : caps_.rmcup;
-    if (enter.size() > sizeof g.enter)
+    if (enter.size() > maxEnterBytes)
         enter = mouseOn;
-    if (leave.size() > sizeof g.leave)
+    if (leave.size() > maxLeaveBytes)
         leave = std::string(mouseOff) + caps_.cnorm;
-    std::memcpy(g.enter, enter.data(), enter.size());
-    g.enterLen = enter.size();
-    std::memcpy(g.leave, leave.data(), leave.size());
-    g.leaveLen = leave.size();
+    modes.enter = enter;
+    modes.leave = leave;
 }
 
 void TTerminalDriver::querySize()
 {
     winsize ws;
-    if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+    if (ioctl(outFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
         size_ = {ws.ws_col, ws.ws_row};
     else if (caps_.cols > 0 && caps_.lines > 0)
         size_ = {caps_.cols, caps_.lines};
@@ -608,23 +294,21 @@ void TTerminalDriver::afterSgr0()
 
 void TTerminalDriver::suspend()
 {
-    leaveTerminal();
+    leaveTerminalModes();
 }
 
 void TTerminalDriver::resume()
 {
-    if (!g.active)
-        enterTerminal();
+    if (!terminalModesActive())
+        enterTerminalModes();
     querySize();
     forgetScreen();
 }
 
 bool TTerminalDriver::takeSignals(TEvent &ev)
 {
-    if (!g.winch && !g.cont)
+    if (!takeScreenChange())
         return false;
-    g.winch = 0;
-    g.cont = 0;
     querySize();
     forgetScreen();
     std::memset(&ev, 0, sizeof ev);
@@ -642,7 +326,7 @@ void TTerminalDriver::hangUp()
 void TTerminalDriver::readInput()
 {
     char buf[4096];
-    ssize_t n = read(g.in, buf, sizeof buf);
+    ssize_t n = read(in_, buf, sizeof buf);
     if (n > 0) {
         decoder_.feed(buf, std::size_t(n));
         lastByteMs_ = nowMs();
@@ -664,8 +348,7 @@ bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdR
     fdReady = false;
     const long long deadline = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
     for (;;) {
-        if (g.quitSignal)
-            endOnQuit(g.quitSignal);
+        endOnPendingQuit();
         if (takeSignals(ev) || decoder_.get(ev))
             return true;
         long long now = nowMs();
@@ -682,7 +365,7 @@ bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdR
                 escDue = true;
             }
         }
-        pollfd fds[3] = {{g.in, POLLIN, 0}, {g.pipeR, POLLIN, 0}, {fd, POLLIN, 0}};
+        pollfd fds[3] = {{in_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}, {fd, POLLIN, 0}};
         int r = poll(fds, 3, wait);
         if (r < 0) {
             // Cannot wait on the terminal (no memory, descriptors limited):
@@ -693,11 +376,8 @@ bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdR
                 return false;
             continue;
         }
-        if (fds[1].revents & POLLIN) {
-            char drain[64];
-            while (read(g.pipeR, drain, sizeof drain) > 0) {
-            }
-        }
+        if (fds[1].revents & POLLIN)
+            drainSignalWakes();
         if (fds[0].revents & POLLNVAL)
             hangUp();
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -716,7 +396,7 @@ bool TTerminalDriver::readEventOrFd(TEvent &ev, int timeoutMs, int fd, bool &fdR
 void TTerminalDriver::flush(const TScreenCell *cells, int width, int height, TPoint cursor,
                             TCursorShape shape)
 {
-    if (!g.active || width <= 0 || height <= 0)
+    if (!terminalModesActive() || width <= 0 || height <= 0)
         return;
     out_.clear();
     bool all = redrawAll_ || width != shadowW_ || height != shadowH_;
@@ -792,7 +472,7 @@ void TTerminalDriver::flush(const TScreenCell *cells, int width, int height, TPo
         shapeKnown_ = true;
     }
     if (!out_.empty())
-        writeAll(g.out, out_.data(), out_.size());
+        writeAll(outFd_, out_.data(), out_.size());
 }
 
 } // namespace

@@ -325,24 +325,41 @@ TEST(TerminalDriver, WindowSizeChangeIsReportedAsScreenChanged)
     EXPECT_EQ(c.reports, "ready 80x25;command 57;100x30;");
 }
 
+enum class Ending {
+    exits,      // the ending hook, then 128 + the signal
+    afterHook,  // the ending hook, then killed by the signal itself
+    atOnce,     // killed by the signal, no hook (a fault: nothing more may run)
+};
+
 struct SignalCase {
     int sig;
     const char *name;
-    bool exits;   // ends with 128 + the signal; else killed by the signal itself
+    Ending ending;
 };
 
 void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
 
 // Every catchable signal whose default action ends the process.
 const SignalCase signalCases[] = {
-    {SIGINT, "INT", true},      {SIGTERM, "TERM", true},     {SIGHUP, "HUP", true},
-    {SIGQUIT, "QUIT", true},    {SIGUSR1, "USR1", false},    {SIGUSR2, "USR2", false},
-    {SIGALRM, "ALRM", false},   {SIGPIPE, "PIPE", false},    {SIGXCPU, "XCPU", false},
-    {SIGXFSZ, "XFSZ", false},   {SIGVTALRM, "VTALRM", false}, {SIGPROF, "PROF", false},
-    {SIGTRAP, "TRAP", false},   {SIGSYS, "SYS", false},      {SIGIO, "IO", false},
-    {SIGPWR, "PWR", false},     {SIGSTKFLT, "STKFLT", false}, {SIGRTMIN, "RTMIN", false},
-    {SIGRTMIN + 5, "RTMINplus5", false}, {SIGRTMAX, "RTMAX", false},
+    {SIGINT, "INT", Ending::exits},          {SIGTERM, "TERM", Ending::exits},
+    {SIGHUP, "HUP", Ending::exits},          {SIGQUIT, "QUIT", Ending::exits},
+    {SIGUSR1, "USR1", Ending::afterHook},    {SIGUSR2, "USR2", Ending::afterHook},
+    {SIGALRM, "ALRM", Ending::afterHook},    {SIGXCPU, "XCPU", Ending::afterHook},
+    {SIGVTALRM, "VTALRM", Ending::afterHook}, {SIGPROF, "PROF", Ending::afterHook},
+    {SIGIO, "IO", Ending::afterHook},        {SIGPWR, "PWR", Ending::afterHook},
+    {SIGSTKFLT, "STKFLT", Ending::afterHook}, {SIGRTMIN, "RTMIN", Ending::afterHook},
+    {SIGRTMIN + 5, "RTMINplus5", Ending::afterHook}, {SIGRTMAX, "RTMAX", Ending::afterHook},
+    {SIGTRAP, "TRAP", Ending::atOnce},       {SIGSYS, "SYS", Ending::atOnce},
+    // Which the program ignores, so that a write fails instead.
+    {SIGPIPE, "PIPE", Ending::atOnce},       {SIGXFSZ, "XFSZ", Ending::atOnce},
 };
+
+int endingHookReport = -1;
+
+void sayingHook()
+{
+    say(endingHookReport, "hook;");
+}
 
 bool sameModes(const termios &a, const termios &b)
 {
@@ -381,7 +398,10 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsItWasThenEndAsTheSignalSays)
     // Valgrind keeps these for itself or dies of them before the program sees them.
     if (underValgrind() && (sc.sig == SIGTRAP || sc.sig == SIGSYS || sc.sig == SIGSTKFLT || sc.sig == SIGRTMAX))
         GTEST_SKIP() << "valgrind takes this signal itself";
-    Child c = spawnWaitingDriver();
+    Child c = spawnWaitingDriver([](int rep) {
+        endingHookReport = rep;
+        setEndingHook(sayingHook);
+    });
     termios before;
     ASSERT_EQ(tcgetattr(c.master, &before), 0);
     send(c, "go\n");
@@ -399,7 +419,8 @@ TEST_P(TerminalSignals, LeaveTheTerminalAsItWasThenEndAsTheSignalSays)
     close(master);
     EXPECT_TRUE(sameModes(before, after)) << "line modes not restored";
     expectRestoredAfter(c.out, drawn);
-    if (sc.exits) {
+    EXPECT_EQ(c.reports, sc.ending == Ending::atOnce ? "ready;" : "ready;hook;");
+    if (sc.ending == Ending::exits) {
         ASSERT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 128 + sc.sig);
     } else {
@@ -495,6 +516,9 @@ TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
 {
     for (int sig : {SIGABRT, SIGSEGV}) {
         Child c = spawn([sig](int rep) {
+            // Never run: a process that faulted is trusted with nothing more.
+            endingHookReport = rep;
+            setEndingHook(sayingHook);
             childDriver = createTerminalDriver();
             say(rep, "ready;");
             if (sig == SIGABRT)
@@ -506,6 +530,7 @@ TEST(TerminalDriver, CrashRestoresTheTerminalThenTheSignalTakesItsCourse)
         std::size_t before = c.out.find(mouseOn);
         ASSERT_NE(before, std::string::npos);
         SCOPED_TRACE("signal " + std::to_string(sig) + ", status " + std::to_string(status));
+        EXPECT_EQ(c.reports, "ready;");
 #if defined(__SANITIZE_ADDRESS__)
         // The sanitizer's own handler, which we hand over to, reports and exits.
         if (sig == SIGSEGV) {

@@ -56,16 +56,19 @@ public:
 // output). Checks TERM before touching the terminal: when it is unset or
 // unusable, or the program does not run on a terminal, it says so on stderr
 // and exits with status 1. The terminal is restored at exit and on every
-// signal that ends the program: on SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
+// signal that ends the program. On SIGINT, SIGTERM, SIGHUP and SIGQUIT, and
 // when the terminal goes away, the program ends at its next wait for input
 // (outside the signal handler: the ending hook runs there) with 128 + the
-// signal number, or at once on another of them a second or more after the
-// first (a hang-up never hurries it); after a crash signal, a
-// stack overflow included, the signal takes its course; any other (SIGUSR1,
-// SIGALRM, SIGPIPE, SIGXFSZ, the real-time signals...) then ends it by its
-// default action. A quit or other signal ignored when the driver starts
-// stays ignored, and one of the others that the program already handles
-// keeps its handler.
+// signal number; on SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+// SIGIO, SIGPWR, SIGSTKFLT and the real-time signals it ends there too,
+// after the hook, by the signal's default action. Another ending signal a
+// second or more after the first ends it at once (a hang-up never hurries
+// it). After a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS; a stack overflow included) the signal takes its course
+// and no hook runs; SIGPIPE and SIGXFSZ end it at once by their default
+// action (a program that writes had better ignore them). A signal ignored
+// when the driver starts stays ignored, and one that the program already
+// handles keeps its handler (the quit signals aside).
 TDisplayDriver *createTerminalDriver();
 
 // What the program does last when it ends other than by returning from its
