@@ -49,6 +49,7 @@ const char *why(TransferEnd v)
     case TransferEnd::timeout: return "a synchronisation timed out";
     case TransferEnd::lineLost: return "the line went away";
     case TransferEnd::damagedReplies: return "six damaged replies";
+    case TransferEnd::outOfStep: return "replies out of step";
     case TransferEnd::seepromFailed: return "EEPROM write failed";
     }
     return "?";

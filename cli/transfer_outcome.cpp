@@ -42,6 +42,14 @@ int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &
         printError("%s: hat hibás válasz a vezérlőtől (%s): ellenőrizze a sebességet és a formátumot (%s)", what,
                    atProgram(h.last()).c_str(), lineDescription(v).c_str());
         return exitFailure;
+    case TransferEnd::outOfStep:
+        if (deviceFailed(v))
+            return exitUsage;
+        // Where it showed is not where it began: no reply can be given its slot.
+        printError("%s: a vezérlő válaszai elcsúsztak a kérésekhez képest (észlelve %s), "
+                   "nem tudni, melyik válasz melyik programé",
+                   what, atProgram(h.last()).c_str());
+        return exitFailure;
     case TransferEnd::seepromFailed: {
         if (deviceFailed(v))
             return exitUsage;

@@ -1,5 +1,6 @@
 #include "link/program_transfer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/record.h"
@@ -15,6 +16,10 @@ namespace {
 constexpr int maxDamagedReplies = 6;      // damaged replies that end a read
 constexpr int seepromOffers = 6;          // offers of one SEEPROM frame
 constexpr int seepromReportWaits = 400;   // 10 ms waits for the write report
+// How long the line is watched after the last reply: a reply's bytes and
+// two more, and no less than USB adapters take to hand on what they hold.
+constexpr long long lastWatchBytes = slotReplyLength + 2;
+constexpr long long lastWatchMinNs = 20'000'000;
 
 void sendFrame(const unsigned char *frame)
 {
@@ -28,6 +33,29 @@ void sendFrame(const unsigned char *frame)
 bool lineLost()
 {
     return rsFd < 0;
+}
+
+// After a damaged or missing reply the rest of it, or a late one, may still
+// be on its way: the line must first be silent for as long as a whole reply
+// is waited for. What comes meanwhile is discarded and counted; more than a
+// reply for each request asked means replies that answer no request.
+TransferEnd awaitSilence(int &discarded, int limit)
+{
+    for (int silent = 0; silent < slotReplyLength;) {
+        const int r = rsin();
+        if (r == COM_USER_BREAK)
+            return TransferEnd::stopped;
+        if (r != COM_TIMEOUT) {
+            silent = 0;
+            if (++discarded > limit)
+                return TransferEnd::outOfStep;
+        } else if (lineLost()) {
+            return TransferEnd::lineLost;
+        } else {
+            ++silent;
+        }
+    }
+    return TransferEnd::done;
 }
 
 TransferEnd syncEnd(int s)
@@ -73,10 +101,19 @@ TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDi
 {
     unsigned char received[programCount][recordLength];
     int damagedCount = 0;
+    // Since the last reply taken: the requests for this slot, and the bytes
+    // that came after its damaged replies.
+    int asked = 0;
+    int discarded = 0;
     for (int n = 1; n <= programCount;) {
         display.slot(n);
         display.slotState(SlotState::reading);
+        // A reply carries no slot number: a byte that nothing asked for
+        // means the replies no longer answer the requests they follow.
+        if (rsstat())
+            return TransferEnd::outOfStep;
         rsout(slotRequest(n));
+        ++asked;
         int results[slotReplyLength];
         for (int &e : results) {
             e = rsin();
@@ -90,14 +127,28 @@ TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDi
             display.slotState(SlotState::damaged);
             if (++damagedCount == maxDamagedReplies)
                 return TransferEnd::damagedReplies;
+            if (const TransferEnd e = awaitSilence(discarded, asked * slotReplyLength); e != TransferEnd::done)
+                return e;
             continue;   // the same slot again
         }
+        asked = 0;
+        discarded = 0;
         if (got == SlotResult::emptied)
             display.slotEmptied();
         std::memcpy(received[n - 1], buffer, recordLength);
         display.slotState(SlotState::taken);
         ++n;
     }
+    // A reply repeated or late after the last one; an adapter may hand on
+    // what it holds only after a while.
+    const long long watchNs = std::max(lastWatchBytes * rsByteNs(), lastWatchMinNs);
+    const int late = rsinWithin(int((watchNs + 999999) / 1000000));
+    if (late == COM_USER_BREAK)
+        return TransferEnd::stopped;
+    if (late != COM_TIMEOUT)
+        return TransferEnd::outOfStep;
+    if (lineLost())
+        return TransferEnd::lineLost;
     std::memcpy(table, received, sizeof received);
     return TransferEnd::done;
 }

@@ -360,10 +360,15 @@ int rsout(int c)
 
 int rsin()
 {
+    return rsinWithin(rsReceiveMs);
+}
+
+int rsinWithin(int ms)
+{
     if (unusable())
         return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
     drainOutput();
-    const long long deadline = nowNs() + rsReceiveMs * 1000000LL;
+    const long long deadline = nowNs() + ms * 1000000LL;
     int waitOn = rsFd;
     for (;;) {
         const int c = readByte();
@@ -386,6 +391,11 @@ int rsin()
             break;
         }
     }
+}
+
+long long rsByteNs()
+{
+    return byteNs;
 }
 
 int rsstat()

@@ -26,6 +26,16 @@ bool isSlotRequest(std::uint8_t b)
     return b >= 0x80 && b <= 0x7F + slotCount;
 }
 
+// True, and one fewer left, when slot has a fault still to commit.
+bool takeOne(std::map<int, int> &counts, int slot)
+{
+    const auto it = counts.find(slot);
+    if (it == counts.end() || it->second <= 0)
+        return false;
+    --it->second;
+    return true;
+}
+
 std::string hex2(unsigned value)
 {
     char text[8];
@@ -205,7 +215,44 @@ void Controller::slotRequest(int slot, bool garbled, std::vector<Answer> &out)
         --damage->second;
         meaning += ", checksum wrong (--bad-slot-crc, " + std::to_string(damage->second) + " more)";
     }
-    answer(out, nanoseconds(0), reply, meaning);
+    faultyReply(slot, reply, meaning, out);
+}
+
+void Controller::faultyReply(int slot, const std::vector<std::uint8_t> &reply, const std::string &meaning,
+                             std::vector<Answer> &out)
+{
+    nanoseconds delay{0};
+    std::string late;
+    if (const auto it = faults_.lateReplyMs.find(slot); it != faults_.lateReplyMs.end()) {
+        delay = milliseconds(it->second);
+        late = ", " + std::to_string(it->second) + " ms late (--late-reply)";
+        faults_.lateReplyMs.erase(it);
+    }
+    const auto half = reply.begin() + std::ptrdiff_t(reply.size() / 2);
+    if (takeOne(faults_.splitReply, slot)) {
+        answer(out, delay, {reply.begin(), half}, meaning + late + ", first half (--split-reply)");
+        answer(out, delay + std::ptrdiff_t(reply.size() / 2) * timing_.byteTime + milliseconds(splitPauseMs),
+               {half, reply.end()}, "its second half, after a pause of " + std::to_string(splitPauseMs) + " ms");
+    } else if (takeOne(faults_.strayInReply, slot)) {
+        std::vector<std::uint8_t> bytes(reply.begin(), half);
+        // Noise that happened to leave the first eight bytes sound would
+        // make the reply look taken: another value then.
+        std::uint8_t stray = strayByte;
+        if (std::uint8_t(sumOf(reply.data(), reply.data() + 6) + stray) == reply[6])
+            --stray;
+        bytes.push_back(stray);
+        bytes.insert(bytes.end(), half, reply.end());
+        answer(out, delay, bytes, meaning + late + ", stray byte " + hex2(stray) + " after byte 4 (--stray-in-reply)");
+    } else {
+        answer(out, delay, reply, meaning + late);
+    }
+    if (takeOne(faults_.doubleReply, slot))
+        answer(out, delay, reply, "the same reply again, at once (--double-reply)");
+    if (takeOne(faults_.doubleReplyGap, slot))
+        answer(out, delay + std::ptrdiff_t(reply.size() + reply.size() / 2) * timing_.byteTime, reply,
+               "the same reply again, after half a reply's pause (--double-reply-gap)");
+    if (takeOne(faults_.strayAfterReply, slot))
+        answer(out, delay, {std::uint8_t(strayByte)}, "stray byte after the reply (--stray-after-reply)");
 }
 
 void Controller::frame(std::vector<Answer> &out)

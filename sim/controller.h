@@ -45,6 +45,8 @@ struct Timing {
     // Writing one slot into the EEPROM, then reading it back to compare.
     nanoseconds eepromWrite = milliseconds(40);
     nanoseconds eepromVerify = milliseconds(20);
+    // One byte on the line, for faults timed in bytes.
+    nanoseconds byteTime{0};
 };
 
 class Controller {
@@ -66,6 +68,9 @@ private:
 
     void synchronisation(std::uint8_t byte, bool garbled, bool resent, std::vector<Answer> &out);
     void slotRequest(int slot, bool garbled, std::vector<Answer> &out);
+    // The reply as the slot's faults still to commit send it.
+    void faultyReply(int slot, const std::vector<std::uint8_t> &reply, const std::string &meaning,
+                     std::vector<Answer> &out);
     void frame(std::vector<Answer> &out);
     // Each false when the frame is refused.
     bool programFrame(const Frame &f, const std::string &suffix, std::vector<Answer> &out);

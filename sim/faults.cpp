@@ -81,6 +81,28 @@ bool parseSlotCounts(std::string_view text, std::map<int, int> &into, std::strin
     });
 }
 
+bool parseSlotValues(std::string_view text, long low, long high, std::map<int, int> &into, std::string &error)
+{
+    return eachItem(text, error, [&](std::string_view part) {
+        const auto colon = part.find(':');
+        if (colon == std::string_view::npos) {
+            error = quoted(part) + " is not SLOT:NUMBER";
+            return false;
+        }
+        int slot = 0;
+        if (!parseSlot(part.substr(0, colon), slot, error))
+            return false;
+        long value = 0;
+        if (!parseNumber(part.substr(colon + 1), low, high, value)) {
+            error = quoted(part.substr(colon + 1)) + " is not a number " + std::to_string(low) + "-" +
+                    std::to_string(high);
+            return false;
+        }
+        into[slot] = static_cast<int>(value);
+        return true;
+    });
+}
+
 bool parseSlotList(std::string_view text, std::set<int> &into, std::string &error)
 {
     return eachItem(text, error, [&](std::string_view part) {

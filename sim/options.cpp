@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string_view>
 
 namespace sim {
@@ -27,6 +28,23 @@ const Switch faultSwitches[] = {
 const std::string_view valueOptions[] = {
     "--device", "--link", "--state", "--log", "--speed", "--format",
     "--bad-slot-crc", "--bad-start", "--noise", "--slow", "--drop-after",
+    "--double-reply", "--double-reply-gap", "--late-reply", "--split-reply",
+    "--stray-in-reply", "--stray-after-reply",
+};
+
+// The reply faults that take SLOT[:TIMES],...
+struct SlotCountOption {
+    const char *name;
+    std::map<int, int> Faults::*counts;
+};
+
+const SlotCountOption slotCountOptions[] = {
+    {"--bad-slot-crc", &Faults::badSlotCrc},
+    {"--double-reply", &Faults::doubleReply},
+    {"--double-reply-gap", &Faults::doubleReplyGap},
+    {"--split-reply", &Faults::splitReply},
+    {"--stray-in-reply", &Faults::strayInReply},
+    {"--stray-after-reply", &Faults::strayAfterReply},
 };
 
 }   // namespace
@@ -98,7 +116,12 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
             return bad("empty value");
         long number = 0;
         std::string why;
-        if (arg == "--device") {
+        const auto counted = std::find_if(std::begin(slotCountOptions), std::end(slotCountOptions),
+                                          [&](const SlotCountOption &o) { return arg == o.name; });
+        if (counted != std::end(slotCountOptions)) {
+            if (!parseSlotCounts(value, options.faults.*counted->counts, why))
+                return bad(why);
+        } else if (arg == "--device") {
             options.device = value;
         } else if (arg == "--link") {
             options.link = value;
@@ -114,8 +137,8 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
         } else if (arg == "--format") {
             if (!parseFormat(value, options.line))
                 return bad(quoted(value) + " is not one of 8N1, 8N2, 8E1, 8E2, 8O1, 8O2");
-        } else if (arg == "--bad-slot-crc") {
-            if (!parseSlotCounts(value, options.faults.badSlotCrc, why))
+        } else if (arg == "--late-reply") {
+            if (!parseSlotValues(value, 1, 60000, options.faults.lateReplyMs, why))
                 return bad(why);
         } else if (arg == "--bad-start") {
             if (!parseSlotList(value, options.faults.badStart, why))
@@ -235,6 +258,23 @@ Faults:
                       (slot numbers 1-50, TIMES 1 when left out)
   --bad-start LIST    the replies of these slots (1-50, comma-separated)
                       start at 0x3E00 (day 11) with a right checksum
+  --double-reply LIST the replies of these slots sent twice, back to back,
+                      a number of times each: SLOT[:TIMES],... as above
+  --double-reply-gap LIST
+                      the same, the second copy after a pause of half a
+                      reply (4 byte times)
+  --late-reply SLOT:MS[,SLOT:MS]...
+                      the next reply of each slot MS (1-60000) milliseconds
+                      late; what arrives meanwhile is answered after it
+  --split-reply LIST  a pause of 200 ms after the fourth byte of these
+                      slots' replies (SLOT[:TIMES],...)
+  --stray-in-reply LIST
+                      a stray byte after the fourth byte of these slots'
+                      replies (SLOT[:TIMES],...): 0xFF, or 0xFE where 0xFF
+                      would leave the first eight bytes a sound reply
+  --stray-after-reply LIST
+                      a stray byte 0xFF right after these slots' replies
+                      (SLOT[:TIMES],...)
   --bad-clock-crc     wrong checksum in the clock reply
   --bad-month         the clock reply says month 13 (right checksum)
   --bad-weekday       the clock reply says weekday 7 (right checksum)

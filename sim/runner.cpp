@@ -46,6 +46,7 @@ Timing timingFor(const LineSettings &line, bool fast)
     Timing t;
     t.syncSilence = std::max<nanoseconds>(milliseconds(10), 2 * line.byteTime());
     t.frameGap = std::max<nanoseconds>(milliseconds(200), 10 * line.byteTime());
+    t.byteTime = line.byteTime();
     if (fast)
         t.eepromWrite = t.eepromVerify = nanoseconds(0);
     return t;

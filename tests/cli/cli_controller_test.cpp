@@ -5,8 +5,10 @@
 // line, a line held by another program, a line full of noise) runs the
 // command line's own entry on a test clock.
 #include "cli_runner.h"
+#include "data/program_file.h"
 #include "device_holder.h"
 #include "program_records.h"
+#include "schedule_fixtures.h"
 #include "serial_line_fixture.h"
 #include "sim_process.h"
 
@@ -25,6 +27,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -392,6 +395,69 @@ TEST_F(CliController, FetchThatEndsEarlyLeavesTheFileAsItWas)
     for (auto &e : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find("keep.dat."), std::string::npos) << e.path();
 }
+
+// Controllers whose replies come twice, late, split or with a stray byte,
+// at both ends of the speed range. A reply names no slot, so the read must
+// keep its requests and the replies in step: it either gives every slot its
+// own program or fails and leaves the file as it was, never a table shifted
+// by a reply.
+struct ReplyFault {
+    const char *name;
+    std::vector<std::string> sim;
+    enum Outcome { fails, succeeds, either } outcome;
+};
+
+const ReplyFault replyFaults[] = {
+    {"TwiceBackToBack", {"--double-reply", "10"}, ReplyFault::fails},
+    {"TwiceAfterHalfAReply", {"--double-reply-gap", "10"}, ReplyFault::fails},
+    // Only the watch after the last reply can see this one.
+    {"LastTwiceAfterHalfAReply", {"--double-reply-gap", "50"}, ReplyFault::fails},
+    {"Late850ms", {"--late-reply", "10:850"}, ReplyFault::succeeds},
+    {"Late2s", {"--late-reply", "10:2000"}, ReplyFault::succeeds},
+    {"SplitBy200ms", {"--split-reply", "10"}, ReplyFault::succeeds},
+    {"StrayByteInside", {"--stray-in-reply", "10"}, ReplyFault::succeeds},
+    // Cannot be told from a reply out of step: it may fail the read.
+    {"StrayByteBetween", {"--stray-after-reply", "10"}, ReplyFault::either},
+};
+
+class FaultyReplies : public CliController,
+                      public ::testing::WithParamInterface<std::tuple<const char *, ReplyFault>> {};
+
+TEST_P(FaultyReplies, ReadBackGivesEverySlotItsOwnProgramOrFails)
+{
+    const auto &[speed, fault] = GetParam();
+    // Every slot a program of its own, so that a shift shows.
+    const Slots sent = fullSlots();
+    ASSERT_EQ(saveProgramFile(file("sent.dat").c_str(), sent.r), saveOk);
+    startSim();
+    Outcome send = ora({"send", "--yes", "sent.dat"});
+    ASSERT_EQ(send.status, 0) << send.err;
+    sim.stop();
+
+    const std::string old = programFile({{3, slot3}});
+    clirun::writeFile(file("keep.dat"), old);
+    std::vector<std::string> switches = {"--speed", speed, "--format", "8N1"};
+    switches.insert(switches.end(), fault.sim.begin(), fault.sim.end());
+    ASSERT_EQ(sim.start(switches), "");
+    Outcome r = ora({"fetch", "--speed", speed, "--format", "8N1", "keep.dat"});
+    if (fault.outcome == ReplyFault::fails || (fault.outcome == ReplyFault::either && r.status != 0)) {
+        EXPECT_EQ(r.status, 1) << r.err << sim.log();
+        EXPECT_NE(r.err.find("ora: az olvasás: a vezérlő válaszai elcsúsztak a kérésekhez képest (észlelve "),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(clirun::readFile(file("keep.dat")), old);
+    } else {
+        EXPECT_EQ(r.status, 0) << r.err << sim.log();
+        Outcome diff = ora({"diff", "sent.dat", "keep.dat"});
+        EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtBothEnds, FaultyReplies, ::testing::Combine(::testing::Values("600", "9600"), ::testing::ValuesIn(replyFaults)),
+    [](const ::testing::TestParamInfo<FaultyReplies::ParamType> &info) {
+        return std::string(std::get<1>(info.param).name) + "At" + std::get<0>(info.param);
+    });
 
 TEST_F(CliController, FetchUnderAFileSizeLimitSaysItCannotWriteAndWhatItLeft)
 {

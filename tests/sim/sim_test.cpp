@@ -426,6 +426,38 @@ TEST_F(SimTest, DamagedSlotRepliesCountedPerSlot)
     EXPECT_EQ(port.exchange({request(3)}, 8), slot3Tail);
 }
 
+TEST_F(SimTest, FaultyRepliesOnceEach)
+{
+    // What a request for slot 3 brings with each fault, then with none: a
+    // request for slot 4 follows at once, and its reply (empty, all zero)
+    // comes after the faulty one.
+    const Bytes empty(8, 0x00);
+    const Bytes firstHalf(slot3Tail.begin(), slot3Tail.begin() + 4), secondHalf(slot3Tail.begin() + 4, slot3Tail.end());
+    struct Case {
+        std::vector<std::string> fault;
+        Bytes reply;
+    } cases[] = {
+        {{"--double-reply", "3"}, cat(slot3Tail, slot3Tail)},
+        {{"--double-reply-gap", "3"}, cat(slot3Tail, slot3Tail)},
+        {{"--late-reply", "3:300"}, slot3Tail},
+        {{"--split-reply", "3"}, slot3Tail},
+        {{"--stray-in-reply", "3"}, cat(cat(firstHalf, {0xFF}), secondHalf)},
+        {{"--stray-after-reply", "3"}, cat(slot3Tail, {0xFF})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault[0]);
+        TempFolder own;
+        std::vector<std::string> args = {"--fast"};
+        args.insert(args.end(), c.fault.begin(), c.fault.end());
+        Sim sim(own, args);
+        Port port(sim.path);
+        EXPECT_EQ(sendFrame(port, programFrame(2)), Bytes{0xFE});
+        EXPECT_EQ(port.exchange({request(3), request(4)}, c.reply.size() + 8), cat(c.reply, empty));
+        EXPECT_EQ(port.exchange({request(3)}, 8), slot3Tail);
+        EXPECT_TRUE(port.silent()) << "nothing more";
+    }
+}
+
 TEST_F(SimTest, StartOf3E00WithARightChecksum)
 {
     Sim sim(dir, {"--fast", "--bad-start", "3,5"});
@@ -591,6 +623,9 @@ TEST(SimCommandLine, BadInputGetsAMessageAndStatus2)
         {{"--bad-slot-crc", "3:0"}, "--bad-slot-crc: '0' is not a count 1-1000"},
         {{"--bad-slot-crc", "3,,4"}, "--bad-slot-crc: empty item in the list"},
         {{"--bad-start", "x"}, "--bad-start: 'x' is not a slot number 1-50"},
+        {{"--late-reply", "3"}, "--late-reply: '3' is not SLOT:NUMBER"},
+        {{"--late-reply", "3:0"}, "--late-reply: '0' is not a number 1-60000"},
+        {{"--split-reply", "0"}, "--split-reply: '0' is not a slot number 1-50"},
         {{"--noise", "-1"}, "--noise: '-1' is not a number of bytes 1-1000"},
         {{"--slow", "99999999999999999999"}, "--slow: '99999999999999999999' is not a delay"},
         {{"--drop-after", "0"}, "--drop-after: '0' is not a number of bytes"},

@@ -41,6 +41,7 @@ enum class TransferEnd {
     timeout,            // a synchronisation got no answer
     lineLost,           // the device went away: nothing more can be said on the line
     damagedReplies,     // read: the sixth damaged reply
+    outOfStep,          // read: bytes that answer no request; no reply can be trusted to its slot
     seepromFailed,      // SEEPROM: no echo after six offers, no write report, or a failed check
 };
 
@@ -54,7 +55,11 @@ int openingSync();
 TransferEnd sendPrograms(const unsigned char *table, unsigned char *buffer, TransferDisplay &display);
 
 // Reads the 50 slots into table. table changes only when all 50 are read:
-// an exchange that ends early leaves it as it was.
+// an exchange that ends early leaves it as it was. Every byte that comes is
+// counted against the requests, and none is discarded on a clean line: a
+// byte waiting before a request, more after a damaged reply than a reply
+// for each request, or any in the watch after the last reply ends it as
+// outOfStep.
 TransferEnd readPrograms(unsigned char *table, unsigned char *buffer, TransferDisplay &display);
 
 // Makes the controller store its 50 slots in its EEPROM, slot by slot; a

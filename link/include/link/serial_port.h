@@ -73,6 +73,10 @@ int rsout(int c);
 // One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after rsReceiveMs.
 // The wait starts once what was sent before has left.
 int rsin();
+// The same with a limit of its own, in milliseconds.
+int rsinWithin(int ms);
+// What one byte takes on the line at the settings last programmed.
+long long rsByteNs();
 // 1 when a received byte is waiting, else 0.
 int rsstat();
 // Sends sync_byte until valasz comes back: 0, COM_USER_BREAK, or COM_TIMEOUT

@@ -369,6 +369,18 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
     }
 }
 
+TEST_F(ProgramTransfer, RepliesOutOfStepEndTheReadWithTheErrorBoxAndLeaveTheTable)
+{
+    // Slot 5's reply twice: every later one would answer the request before.
+    startSim({"--double-reply", "5"});
+    putSlot(timedSlot20());
+    const size_t box = answerBox();
+    run(cmDatatolt);
+    EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
+    EXPECT_EQ(serData(20), timedSlot20()) << "a read out of step leaves the table";
+    EXPECT_EQ(init_read, 1);
+}
+
 TEST_F(ProgramTransfer, KeyDuringTheReadIsAUserStop)
 {
     startSim({});
