@@ -8,8 +8,19 @@
 #include "text_out.h"
 #include "usage.h"
 
+bool reportPortsFileErrors()
+{
+    for (const PortsFileError &e : comPortsFileErrors())
+        printError("%s:%d: %s", e.file.c_str(), e.line, utf8(e.reason).c_str());
+    return comPortsFileErrors().empty();
+}
+
 bool lineFromArguments(const Arguments &a, LineChoice &v)
 {
+    // A port the operator named in a file and got wrong would otherwise
+    // quietly stay /dev/ttyS1, or another file's.
+    if (!reportPortsFileErrors())
+        return false;
     v.settings = readConfigFile(configFileName);
     if (const std::string *s = a.value("--port")) {
         const auto i = parsePort(*s);

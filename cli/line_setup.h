@@ -13,7 +13,12 @@ struct LineChoice {
     int waitSeconds = 0;   // --wait: how long a line another program holds is waited for
 };
 
-// Fills v. A value the option does not know is a usage error: the message is
+// The lines of the ports files that were refused, "FILE:LINE: reason" each
+// on standard error; true when there are none.
+bool reportPortsFileErrors();
+
+// Fills v; false, with the ports files' bad lines on standard error, when
+// they have any. A value the option does not know is a usage error: the message is
 // on standard error and the result is false.
 bool lineFromArguments(const Arguments &a, LineChoice &v);
 
