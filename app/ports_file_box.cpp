@@ -42,7 +42,7 @@ void showPortsFileErrors()
     if (errors.size() > 1)
         text += "\n\x03" "(és még "_cp + std::to_string(errors.size() - 1) + " hibás sor: ora ports)"_cp;
     // Wider than the usual box: a file name and a reason of a line each.
-    const int w = 66, h = 10;
+    const int w = 76, h = 10;
     TPoint area = TProgram::deskTop ? TProgram::deskTop->size : TPoint{80, 23};
     TRect r(0, 0, w, h);
     r.move((area.x - w) / 2, (area.y - h) / 2);
