@@ -73,10 +73,9 @@ bool wantsUdevRule(const SerialDevice &d)
 {
     if (d.kind != SerialKind::usbAdapter)
         return false;
-    struct stat st;
-    const bool groupMayUse = stat(d.node.c_str(), &st) == 0 && st.st_gid != 0 &&
-                             (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
-    return d.byId.empty() || !groupMayUse;
+    LineError owner{};
+    findDeviceOwner(d.node.c_str(), owner);
+    return d.byId.empty() || !owner.groupMayUse;
 }
 
 void suggestUdevRule(const SerialDevice &d, const std::string &name)
@@ -112,26 +111,20 @@ void printPort(int index)
 {
     const ComTarget t = comTarget(index);
     std::printf("COM%d = %s  (%s)\n", index + 1, t.target.c_str(), sourceText(t, index).c_str());
-    std::string host;
-    int port = 0;
-    switch (targetKind(t.target)) {
-    case TargetKind::rfc2217:
-        if (networkAddress(t.target, host, port))
+    if (const TargetKind kind = targetKind(t.target); kind != TargetKind::device) {
+        std::string host;
+        int port = 0;
+        if (!networkAddress(t.target, host, port))
+            std::printf("    hibás hálózati cím\n");
+        else if (kind == TargetKind::rfc2217)
             std::printf("    hálózati cím, RFC 2217 (%s, %d-es port): a program műveletenként kapcsolódik, "
                         "és minden kapcsolódáskor beállítja a sebességet és a formátumot\n",
                         host.c_str(), port);
         else
-            std::printf("    hibás hálózati cím\n");
-        return;
-    case TargetKind::tcp:
-        if (networkAddress(t.target, host, port))
             std::printf("    hálózati cím, nyers TCP (%s, %d-es port): a túloldal beállításai a sajátjai, "
                         "a sebességet és a formátumot ott kell beállítani\n",
                         host.c_str(), port);
-        else
-            std::printf("    hibás hálózati cím\n");
         return;
-    case TargetKind::device: break;
     }
     const SerialDevice d = describeSerialDevice(t.target);
     if (d.kind == SerialKind::missing) {
