@@ -86,7 +86,7 @@ void reportDeviceError(const LineChoice &v, const LineError &e, const std::strin
     const std::string port = portName(v.settings.portIndex);
     std::string advice;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
-        advice = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
+        advice = " Ellenőrizze a portot (--port, hom.cfg), a ports fájlt és az ORA_" + port + " változót (ora ports).";
     printError("%s%s%s", utf8(line).c_str(), advice.c_str(), more.c_str());
 }
 
