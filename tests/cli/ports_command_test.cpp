@@ -167,6 +167,14 @@ TEST_F(PortsCommand, TellsWhatEachPortIsWhereItCameFromAndWhoHoldsIt)
     close(fd);
     Outcome r = ora({"ports"}, {{"ORA_COM2", sim.pty()}});
     EXPECT_NE(r.out.find("    használja: senki\n"), std::string::npos) << r.out;
+
+    // A serial port of the machine that no COM names is listed after them,
+    // where the machine has one (COM1 points at the network here).
+    const std::string type = clirun::readFile("/sys/class/tty/ttyS0/type");
+    if (!type.empty() && type[0] != '0' && fs::exists("/dev/ttyS0")) {
+        const std::string uart = "\nSoros eszközök, amelyekre egyik COM sem mutat:\n/dev/ttyS0  valódi soros port (UART";
+        EXPECT_NE(r.out.find(uart), std::string::npos) << r.out;
+    }
 }
 
 } // namespace
