@@ -103,24 +103,24 @@ bool isPseudoTerminal(dev_t device)
     return maj >= 136 && maj <= 143;
 }
 
-bool serialLinePresent(const char *device)
+bool serialLinePresent(const char *device, const std::string &root)
 {
     struct stat st;
     if (stat(device, &st) != 0 || !S_ISCHR(st.st_mode))
         return false;
     const unsigned maj = major(st.st_rdev), min = minor(st.st_rdev);
-    char sys[96];
-    std::snprintf(sys, sizeof sys, "/sys/dev/char/%u:%u", maj, min);
+    const std::string sys =
+        root + "/sys/dev/char/" + std::to_string(maj) + ":" + std::to_string(min);
     struct stat sst;
-    if (stat(sys, &sst) != 0) {
+    if (stat(sys.c_str(), &sst) != 0) {
         // Without sysfs nothing more can be told.
-        if (stat("/sys/dev/char", &sst) != 0)
+        if (stat((root + "/sys/dev/char").c_str(), &sst) != 0)
             return true;
         return isPseudoTerminal(st.st_rdev);
     }
-    char path[128], link[256];
-    std::snprintf(path, sizeof path, "%s/subsystem", sys);
-    ssize_t n = readlink(path, link, sizeof link - 1);
+    char link[256];
+    std::string path = sys + "/subsystem";
+    ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
     if (n > 0) {
         link[n] = '\0';
         const char *base = std::strrchr(link, '/');
@@ -128,8 +128,8 @@ bool serialLinePresent(const char *device)
             return false;
     }
     // A serial port's type 0 is the kernel's "no UART found here".
-    std::snprintf(path, sizeof path, "%s/type", sys);
-    if (std::FILE *f = std::fopen(path, "r")) {
+    path = sys + "/type";
+    if (std::FILE *f = std::fopen(path.c_str(), "r")) {
         int type = -1;
         bool read = std::fscanf(f, "%d", &type) == 1;
         std::fclose(f);

@@ -15,8 +15,6 @@
 
 namespace {
 
-const char byIdFolder[] = "/dev/serial/by-id";
-
 // The first line of a small sysfs file, "" when there is none; only
 // printable characters pass, since a USB descriptor says what it likes.
 std::string sysfsValue(const std::string &path)
@@ -46,14 +44,15 @@ std::string baseName(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<std::string> byIdNames(dev_t number)
+std::vector<std::string> byIdNames(dev_t number, const std::string &root)
 {
     std::vector<std::string> names;
-    if (DIR *d = opendir(byIdFolder)) {
+    const std::string folder = root + "/dev/serial/by-id";
+    if (DIR *d = opendir(folder.c_str())) {
         while (const dirent *e = readdir(d)) {
             if (e->d_name[0] == '.')
                 continue;
-            const std::string link = std::string(byIdFolder) + "/" + e->d_name;
+            const std::string link = folder + "/" + e->d_name;
             struct stat st;
             if (stat(link.c_str(), &st) == 0 && S_ISCHR(st.st_mode) && st.st_rdev == number)
                 names.push_back(link);
@@ -65,17 +64,17 @@ std::vector<std::string> byIdNames(dev_t number)
 }
 
 // What sysfs says of the character device `number`.
-void fromSysfs(SerialDevice &d)
+void fromSysfs(SerialDevice &d, const std::string &root)
 {
-    char dir[64];
-    std::snprintf(dir, sizeof dir, "/sys/dev/char/%u:%u", major(d.number), minor(d.number));
-    const std::string sys = realPath(dir);
+    const std::string sys =
+        realPath(root + "/sys/dev/char/" + std::to_string(major(d.number)) + ":" + std::to_string(minor(d.number)));
     if (sys.empty())
         return;
     d.name = baseName(sys);
     d.driver = baseName(realPath(sys + "/device/driver"));
     // The USB device is the first folder up the path with a vendor id.
-    for (std::string up = sys; up.size() > std::strlen("/sys/devices"); up = up.substr(0, up.rfind('/'))) {
+    const std::size_t top = realPath(root + "/sys").size() + std::strlen("/devices");
+    for (std::string up = sys; up.size() > top; up = up.substr(0, up.rfind('/'))) {
         if (access((up + "/idVendor").c_str(), R_OK) == 0) {
             d.kind = SerialKind::usbAdapter;
             d.vendorId = sysfsValue(up + "/idVendor");
@@ -97,7 +96,7 @@ void fromSysfs(SerialDevice &d)
 
 } // namespace
 
-SerialDevice describeSerialDevice(const std::string &path)
+SerialDevice describeSerialDevice(const std::string &path, const std::string &root)
 {
     SerialDevice d;
     struct stat st;
@@ -105,7 +104,7 @@ SerialDevice describeSerialDevice(const std::string &path)
         return d;
     d.node = realPath(path);
     d.kind = SerialKind::notSerial;
-    if (!S_ISCHR(st.st_mode) || !serialLinePresent(path.c_str()))
+    if (!S_ISCHR(st.st_mode) || !serialLinePresent(path.c_str(), root))
         return d;
     d.number = st.st_rdev;
     if (isPseudoTerminal(st.st_rdev)) {
@@ -113,8 +112,8 @@ SerialDevice describeSerialDevice(const std::string &path)
         return d;
     }
     d.kind = SerialKind::otherSerial;
-    fromSysfs(d);
-    d.byId = byIdNames(st.st_rdev);
+    fromSysfs(d, root);
+    d.byId = byIdNames(st.st_rdev, root);
     return d;
 }
 

@@ -52,8 +52,9 @@ bool networkAddress(std::string_view target, std::string &host, int &port);
 // or the target is a network address, which is there until a connection
 // says otherwise.
 bool comPresent(int index);
-// The same for a device path.
-bool serialLinePresent(const char *device);
+// The same for a device path; root is where sysfs is mounted, less its
+// /sys (another tree for a test).
+bool serialLinePresent(const char *device, const std::string &root = "");
 // The highest COM port present (1..4), 0 when none is.
 int comPortsPresent();
 

@@ -30,7 +30,9 @@ struct SerialDevice {
     std::vector<std::string> byId;   // its names under /dev/serial/by-id
 };
 
-SerialDevice describeSerialDevice(const std::string &path);
+// root: where /sys and /dev/serial/by-id are looked for, less those names
+// ("" for the machine's own; another tree for a test).
+SerialDevice describeSerialDevice(const std::string &path, const std::string &root = "");
 // The machine's serial lines (not pseudo-terminals, not the /dev/ttyS nodes
 // without a UART), by their kernel names.
 std::vector<SerialDevice> serialDevicesPresent();
