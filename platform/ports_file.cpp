@@ -130,7 +130,6 @@ PortsFile parsePortsFile(std::string_view text, const std::string &path)
 {
     PortsFile f;
     f.path = path;
-    f.present = true;
     f.text = std::string(text);
     int number = 0;
     while (!text.empty()) {
@@ -177,7 +176,6 @@ PortsFile readPortsFile(const std::string &path)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
-            none.present = true;
             none.errors.push_back({path, 0, std::string("nem olvasható: "_cp) + std::strerror(errno)});
         }
         return none;
@@ -186,7 +184,6 @@ PortsFile readPortsFile(const std::string &path)
     const os::ReadResult r = os::readAll(fd, text, sizeLimit);
     close(fd);
     if (r.error || r.overLimit) {
-        none.present = true;
         none.errors.push_back(
             {path, 0, r.error ? std::string("nem olvasható: "_cp) + std::strerror(r.error) : "túl nagy a fájl"_cp});
         return none;

@@ -23,7 +23,6 @@ struct PortsFileError {
 // name it) and the line it stands on.
 struct PortsFile {
     std::string path;
-    bool present = false;            // the file was there (and read)
     std::string text;                // what it holds
     std::array<std::string, 4> target;
     std::array<int, 4> line{};
