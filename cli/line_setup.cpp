@@ -8,10 +8,19 @@
 #include "text_out.h"
 #include "usage.h"
 
+void printPortsFileError(const PortsFileError &e)
+{
+    // Line 0: the file as a whole (unreadable, too large).
+    if (e.line > 0)
+        printError("%s:%d: %s", e.file.c_str(), e.line, utf8(e.reason).c_str());
+    else
+        printError("%s: %s", e.file.c_str(), utf8(e.reason).c_str());
+}
+
 bool reportPortsFileErrors()
 {
     for (const PortsFileError &e : comPortsFileErrors())
-        printError("%s:%d: %s", e.file.c_str(), e.line, utf8(e.reason).c_str());
+        printPortsFileError(e);
     return comPortsFileErrors().empty();
 }
 

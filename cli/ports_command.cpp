@@ -193,14 +193,14 @@ int setPort(const Arguments &a)
     // holds no other bad line: what the operator wrote there stays his to mend.
     for (const PortsFileError &e : old.errors)
         if (e.line == 0) {
-            printError("%s: %s", e.file.c_str(), utf8(e.reason).c_str());
+            printPortsFileError(e);
             return exitUsage;
         }
     const std::string text = withPortSet(old.text, *index, target);
     const PortsFile next = parsePortsFile(text, path);
     if (!next.errors.empty()) {
         for (const PortsFileError &e : next.errors)
-            printError("%s:%d: %s", e.file.c_str(), e.line, utf8(e.reason).c_str());
+            printPortsFileError(e);
         printError("a ports fájl nem változott: előbb a hibás sorokat kell kijavítani");
         return exitUsage;
     }

@@ -122,6 +122,18 @@ TEST_F(PortsCommand, BadLinesStopTheLineCommandsWithFileAndLine)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
     EXPECT_EQ(clirun::readFile(portsFile), "COM2 = /dev/ttyUSB0\nCOM3 = rfc2217://[::1]:4001\n");
+
+    // A file that cannot be read at all is named as a whole, and not written over.
+    fs::remove(portsFile);
+    fs::create_directory(portsFile);
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"clock"}, {"ports", "--set", "COM2", "/dev/ttyUSB0"}}) {
+        SCOPED_TRACE(args.back());
+        r = ora(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("ora: " + portsFile + ": nem olvasható: "), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(fs::is_directory(portsFile));
 }
 
 TEST_F(PortsCommand, TellsWhatEachPortIsWhereItCameFromAndWhoHoldsIt)
