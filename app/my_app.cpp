@@ -18,6 +18,7 @@
 #include "app/exec_dialog.h"
 #include "app/help_path.h"
 #include "app/my_app.h"
+#include "app/ports_file_box.h"
 #include "data/formcmds.h"
 #include "data/ui/list_dialog.h"
 #include "link/serial_config.h"
@@ -207,6 +208,7 @@ void TMyApp::idle()
 void TMyApp::loadConfig()
 {
     loadSerialConfig();
+    showPortsFileErrors();
 }
 
 void TMyApp::editor()

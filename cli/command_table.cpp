@@ -14,6 +14,8 @@ constexpr OptionSpec seepromOptions[] = {
     {"--port", true}, {"--speed", true}, {"--format", true}, {"--wait", true}, {"--yes", false}};
 constexpr OptionSpec weekOptions[] = {{"--svg", true}, {"--output", true}};
 constexpr OptionSpec importOptions[] = {{"--yes", false}};
+// --set COMn TARGET: the target is the operand.
+constexpr OptionSpec portsOptions[] = {{"--set", true}};
 
 constexpr Command table[] = {
     {"list", listOptions, 0, 1, listCommand},
@@ -25,6 +27,7 @@ constexpr Command table[] = {
     {"week", weekOptions, 0, 1, weekCommand},
     {"check", {}, 0, 1, checkCommand},
     {"import", importOptions, 1, 2, importCommand},
+    {"ports", portsOptions, 0, 1, portsCommand},
 };
 
 } // namespace

@@ -26,5 +26,6 @@ int seepromCommand(const Arguments &a);
 int weekCommand(const Arguments &a);
 int checkCommand(const Arguments &a);
 int importCommand(const Arguments &a);
+int portsCommand(const Arguments &a);
 
 #endif

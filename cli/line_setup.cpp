@@ -9,8 +9,28 @@
 #include "text_out.h"
 #include "usage.h"
 
+void printPortsFileError(const PortsFileError &e)
+{
+    // Line 0: the file as a whole (unreadable, too large).
+    if (e.line > 0)
+        printError("%s:%d: %s", e.file.c_str(), e.line, utf8(e.reason).c_str());
+    else
+        printError("%s: %s", e.file.c_str(), utf8(e.reason).c_str());
+}
+
+bool reportPortsFileErrors()
+{
+    for (const PortsFileError &e : comPortsFileErrors())
+        printPortsFileError(e);
+    return comPortsFileErrors().empty();
+}
+
 bool lineFromArguments(const Arguments &a, LineChoice &v)
 {
+    // A port the operator named in a file and got wrong would otherwise
+    // quietly stay /dev/ttyS1, or another file's.
+    if (!reportPortsFileErrors())
+        return false;
     v.settings = readConfigFile(configFileName);
     if (const std::string *s = a.value("--port")) {
         const auto i = parsePort(*s);
@@ -76,7 +96,7 @@ void reportDeviceError(const LineChoice &v, const LineError &e, const std::strin
     const std::string port = portName(v.settings.portIndex);
     std::string advice;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
-        advice = " Ellenőrizze a portot (--port, hom.cfg) és az ORA_" + port + " változót.";
+        advice = " Ellenőrizze a portot (--port, hom.cfg), a ports fájlt és az ORA_" + port + " változót (ora ports).";
     printError("%s%s%s", utf8(line).c_str(), advice.c_str(), more.c_str());
 }
 

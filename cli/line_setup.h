@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "link/serial_config.h"
+#include "platform/ports_file.h"
 
 // The serial line of a command: hom.cfg's port, speed and format, each
 // replaced by --port, --speed, --format when given.
@@ -13,7 +14,14 @@ struct LineChoice {
     int waitSeconds = 0;   // --wait: how long a line another program holds is waited for
 };
 
-// Fills v. A value the option does not know is a usage error: the message is
+// "FILE:LINE: reason" on standard error ("FILE: reason" for the whole file).
+void printPortsFileError(const PortsFileError &e);
+// The lines of the ports files that were refused, "FILE:LINE: reason" each
+// on standard error; true when there are none.
+bool reportPortsFileErrors();
+
+// Fills v; false, with the ports files' bad lines on standard error, when
+// they have any. A value the option does not know is a usage error: the message is
 // on standard error and the result is false.
 bool lineFromArguments(const Arguments &a, LineChoice &v);
 

@@ -251,7 +251,7 @@ TEST_F(CliController, PortThatCannotBeUsedIsNamedWithItsDevice)
         const char *says;
     } cases[] = {
         {{"clock", "--port", "COM3"}, "COM3: "},
-        {{"fetch", "--port", "COM3", "x.dat"}, "Az eszköz nem található. Ellenőrizze a portot (--port, hom.cfg) és az ORA_COM3 változót."},
+        {{"fetch", "--port", "COM3", "x.dat"}, "Az eszköz nem található. Ellenőrizze a portot (--port, hom.cfg), a ports fájlt és az ORA_COM3 változót (ora ports)."},
         {{"clock", "--port", "COM1"}, "COM1: "},
     };
     for (auto &c : cases) {

@@ -51,7 +51,7 @@ TEST(ProgramHelp, SaysWhatTheTransfersAndTheLineDo)
         {2, "the dialog holds the line until it closes",
          "A soros vonalat az ablak első művelete foglalja le, és az ablak bezárása engedi el"_cp, nullptr},
         {3, "the ports and their devices",
-         "A COM1-COM4 a gép /dev/ttyS0-/dev/ttyS3 soros eszközei, hacsak az ORA_COM1"_cp, nullptr},
+         "A COM1-COM4 a gép /dev/ttyS0-/dev/ttyS3 soros eszközei, hacsak a ports fájl"_cp, nullptr},
         {3, "the line let go while idle",
          "Amíg a Mikrogép ablak nincs nyitva, más program, például egy időzített \"ora clock --set\", "
          "használhatja a vonalat."_cp,

@@ -205,24 +205,32 @@ TEST_F(PortRows, ClusterIsAsTallAsTheHighestPortPresent)
         int rows;
     };
     const Case cases[] = {{{}, 4}, {{1}, 2}, {{0, 1}, 2}, {{0}, 1}, {{3}, 4}, {{0, 1, 2, 3}, 4}};
+    // The height of a freshly built dialog's port cluster, 0 when there is none.
+    auto clusterRows = [] {
+        TDialog *dialog = createConfigDialog();
+        int rows = 0;
+        for (TView *v = dialog->first(); v; v = v->nextView())
+            if (v->origin.x == 14 && v->origin.y == 2) {
+                rows = v->size.y;
+                EXPECT_EQ(v->size.x, 11);
+            }
+        TObject::destroy(dialog);
+        return rows;
+    };
     int seen = 0;
     for (const Case &c : cases) {
         d->then([&] {
             portsAt(c.present);
-            TDialog *dialog = createConfigDialog();
-            TView *ports = nullptr;
-            for (TView *v = dialog->first(); v; v = v->nextView())
-                if (v->origin.x == 14 && v->origin.y == 2)
-                    ports = v;
-            EXPECT_NE(ports, nullptr);
-            if (ports) {
-                EXPECT_EQ(ports->size.y, c.rows) << c.present.size() << " present";
-                EXPECT_EQ(ports->size.x, 11);
-            }
-            TObject::destroy(dialog);
+            EXPECT_EQ(clusterRows(), c.rows) << c.present.size() << " present";
             ++seen;
         });
     }
+    // A network address is there until a connection says otherwise.
+    int networkRows = 0;
+    d->then([&] {
+        setComDevices("", "", "rfc2217://127.0.0.1:4001", "");
+        networkRows = clusterRows();
+    });
     // Two present: COM 3 and COM 4 are not drawn, a stored index 2 stays chosen.
     bool com2 = false, com3 = true;
     unsigned short chosen = 0;
@@ -243,6 +251,7 @@ TEST_F(PortRows, ClusterIsAsTallAsTheHighestPortPresent)
     quit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(seen, 6);
+    EXPECT_EQ(networkRows, 3);
     EXPECT_TRUE(com2);
     EXPECT_FALSE(com3);
     EXPECT_EQ(chosen, 2);
