@@ -9,6 +9,7 @@
 
 #include "data/master_table.h"
 #include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "drivers/display_driver.h"
 #include "platform/cp852_literal.h"
 

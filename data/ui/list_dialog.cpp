@@ -14,7 +14,7 @@
 #include "data/formcmds.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
-#include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "data/ui/list_key_box.h"
 #include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"

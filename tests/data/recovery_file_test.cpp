@@ -1,6 +1,6 @@
-// The recovery file: when the programs count as unsaved, where the file goes,
-// its name, what it holds and with which permissions, that it never replaces
-// another, and that only the newest 20 of its kind stay.
+// The recovery file: where it goes, its name, what it holds and with which
+// permissions, that it never replaces another, and that only the newest 20
+// of its kind stay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,33 +52,6 @@ mode_t modeOf(const std::string &path)
 }
 
 } // namespace
-
-TEST(RecoveryFile, UnsavedMeansAnyByteOtherThanTheFileWasLastKnownToHold)
-{
-    SlotTable t = emptySlotTable();
-    rememberSavedPrograms(slotRows(t));
-    EXPECT_FALSE(programsUnsaved(slotRows(t)));
-    t[2] = example3();
-    EXPECT_TRUE(programsUnsaved(slotRows(t)));
-    rememberSavedPrograms(slotRows(t));   // saved
-    EXPECT_FALSE(programsUnsaved(slotRows(t)));
-    t[40][rec::scrc] ^= 0x80;         // one bit of the controller bytes
-    EXPECT_TRUE(programsUnsaved(slotRows(t)));
-
-    // A load takes the accepted slots; a damaged one keeps its edit unsaved.
-    SlotTable file = emptySlotTable();
-    rememberSavedPrograms(slotRows(file));
-    SlotTable memory = file;
-    memory[6] = example7();
-    memory[19] = example20();
-    rememberSavedSlot(19, memory[19].data());
-    EXPECT_TRUE(programsUnsaved(slotRows(memory)));
-    rememberSavedSlot(6, memory[6].data());
-    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
-    rememberSavedSlot(programCount, example3().data());   // out of range: ignored
-    rememberSavedSlot(-1, example3().data());
-    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
-}
 
 TEST(RecoveryFile, TheFolderIsTheAbsoluteStateHomeElseUnderHome)
 {

@@ -11,13 +11,6 @@
 
 #include "data/record.h"
 
-// What this run knows ora.dat to hold: the empty slots at start, then what a
-// save wrote or a load took from it, slot by slot.
-void rememberSavedPrograms(const unsigned char records[programCount][recordLength]);
-void rememberSavedSlot(int index, const unsigned char record[recordLength]);
-// True when records differ from that in any byte.
-bool programsUnsaved(const unsigned char records[programCount][recordLength]);
-
 inline constexpr int recoveryFilesKept = 20;
 
 // $XDG_STATE_HOME/ora where that is an absolute path, else $HOME/.local/state/ora;

@@ -5,7 +5,7 @@
 #include "app/ora_main.h"
 #include "data/formcmds.h"
 #include "data/program_file.h"
-#include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "file_contents.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "data/derive.h"
-#include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "platform/keyboard.h"
 
 using namespace rec;
