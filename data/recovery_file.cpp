@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/program_file.h"
 #include "os/new_file.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view namePrefix = "ora-";
 constexpr std::string_view nameSuffix = ".dat";
+constexpr std::string_view replacedSuffix = "-replaced";
 // "2026-12-26T14-03-05": digits except at these places.
 constexpr std::string_view stampShape = "dddd-dd-ddTdd-dd-dd";
 constexpr int maxPerSecond = 99;
@@ -29,6 +31,11 @@ std::string recoveryFolder(const char *xdgStateHome, const char *home)
     if (home && home[0] == '/')
         return std::string(home) + (std::string_view(home).ends_with('/') ? "" : "/") + ".local/state/ora";
     return {};
+}
+
+std::string recoveryFolder()
+{
+    return recoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 std::string recoveryFileName(const std::tm &local, int nth)
@@ -62,6 +69,20 @@ bool isRecoveryFileName(std::string_view name)
     return true;
 }
 
+std::string replacedFileName(const std::tm &local, int nth)
+{
+    std::string name = recoveryFileName(local, nth);
+    return name.insert(name.size() - nameSuffix.size(), replacedSuffix);
+}
+
+bool isReplacedFileName(std::string_view name)
+{
+    if (!name.ends_with(std::string(replacedSuffix) + std::string(nameSuffix)))
+        return false;
+    std::string plain(name.substr(0, name.size() - replacedSuffix.size() - nameSuffix.size()));
+    return isRecoveryFileName(plain + std::string(nameSuffix));
+}
+
 RecoveryResult writeRecoveryFile(const std::string &folder,
                                  const unsigned char records[programCount][recordLength], std::time_t now, int keep)
 {
@@ -74,6 +95,18 @@ RecoveryResult writeRecoveryFile(const std::string &folder,
         maxPerSecond);
     if (written.ok)
         pruneRecoveryFiles(folder, keep);
+    return {written.ok, written.path, written.error};
+}
+
+RecoveryResult writeReplacedFile(const std::string &folder, const std::string &bytes, std::time_t now, int keep)
+{
+    std::tm local{};
+    localtime_r(&now, &local);
+    const os::NewFileResult written = os::writeNewFile(
+        folder, namePrefix, bytes.data(), bytes.size(), [&](int nth) { return replacedFileName(local, nth); },
+        maxPerSecond);
+    if (written.ok)
+        os::pruneFolder(folder, namePrefix, isReplacedFileName, keep);
     return {written.ok, written.path, written.error};
 }
 
