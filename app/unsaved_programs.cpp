@@ -23,7 +23,7 @@ std::string replacedFileLines()
     for (const ReplacedFile &r : replacedFileNotes()) {
         lines += "ora: ";
         if (r.outcome == ReplacedFile::kept) {
-            lines += terminalText("A Kimentés által felülírt ora.dat ide került: "_cp);
+            lines += terminalText("A Kimentés előtti ora.dat másolata: "_cp);
             lines += r.path;
         } else if (r.path.empty()) {
             lines += terminalText("A Kimentés elmaradt: a felülírandó ora.dat-ot nincs hová eltenni "

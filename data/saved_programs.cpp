@@ -10,6 +10,7 @@
 #include "data/program_file.h"
 #include "data/recovery_file.h"
 #include "os/descriptor_io.h"
+#include "os/replace_file.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ bool programsUnsaved(const unsigned char records[programCount][recordLength])
 ReplacedFile keepReplacedFile(const char *path, const std::string &folder, std::time_t now, int keep)
 {
     ReplacedFile r;
+    // A file the save refuses anyway stays as it is: nothing is replaced.
+    if (os::replaceRefusal(path) != 0)
+        return r;
     // Non-blocking: a FIFO of that name is no program file and cannot hang the save.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

@@ -17,6 +17,7 @@
 #include "data/recovery_file.h"
 #include "data/saved_programs.h"
 #include "file_contents.h"
+#include "local_moment.h"
 #include "program_records.h"
 #include "temp_folder.h"
 
@@ -56,20 +57,6 @@ std::string imageOf(const SlotTable &t)
     unsigned char image[programFileSize];
     programFileImage(image, slotRows(t));
     return std::string(reinterpret_cast<char *>(image), sizeof image);
-}
-
-// 2026-12-26 14:03:05 local time.
-std::time_t moment(int sec = 5)
-{
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 26;
-    t.tm_hour = 14;
-    t.tm_min = 3;
-    t.tm_sec = sec;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
 }
 
 } // namespace
@@ -115,7 +102,7 @@ TEST(SavedPrograms, ASaveKeepsTheFileItReplacesWhenItHoldsOtherPrograms)
             writeFile(path, *c.file);
         rememberSavedPrograms(slotRows(c.saved));
         const std::size_t notes = replacedFileNotes().size();
-        const ReplacedFile r = keepReplacedFile(path.c_str(), folder, moment());
+        const ReplacedFile r = keepReplacedFile(path.c_str(), folder, localMoment());
         EXPECT_EQ(r.outcome, c.kept ? ReplacedFile::kept : ReplacedFile::nothingToKeep);
         if (!c.kept) {
             EXPECT_FALSE(fs::exists(folder));
@@ -131,6 +118,15 @@ TEST(SavedPrograms, ASaveKeepsTheFileItReplacesWhenItHoldsOtherPrograms)
         ASSERT_EQ(replacedFileNotes().size(), notes + 1);
         EXPECT_EQ(replacedFileNotes().back().path, r.path);
     }
+
+    // A file the save refuses anyway (read-only, for root too) is not replaced: nothing to keep.
+    TempFolder tmp;
+    const std::string path = tmp / "ora.dat";
+    writeFile(path, programs);
+    ::chmod(path.c_str(), 0444);
+    rememberSavedPrograms(slotRows(emptySlotTable()));
+    EXPECT_EQ(keepReplacedFile(path.c_str(), tmp / "ora", localMoment()).outcome, ReplacedFile::nothingToKeep);
+    EXPECT_FALSE(fs::exists(tmp / "ora"));
 }
 
 TEST(SavedPrograms, OnlyTheNewestTwentyReplacedFilesStayBesideTheRecoveryFiles)
@@ -139,7 +135,7 @@ TEST(SavedPrograms, OnlyTheNewestTwentyReplacedFilesStayBesideTheRecoveryFiles)
     const std::string folder = tmp / "ora";
     fs::create_directory(folder);
     std::tm t{};
-    const std::time_t at = moment(30);
+    const std::time_t at = localMoment(30);
     localtime_r(&at, &t);
     for (int n = 1; n <= 22; ++n)
         writeFile(folder + "/" + replacedFileName(t, n), "old");
@@ -151,7 +147,7 @@ TEST(SavedPrograms, OnlyTheNewestTwentyReplacedFilesStayBesideTheRecoveryFiles)
     writeFile(path, imageOf(t3));
     rememberSavedPrograms(slotRows(emptySlotTable()));
 
-    const ReplacedFile r = keepReplacedFile(path.c_str(), folder, moment(40));
+    const ReplacedFile r = keepReplacedFile(path.c_str(), folder, localMoment(40));
     ASSERT_EQ(r.outcome, ReplacedFile::kept);
     std::vector<std::string> replaced, recovery;
     for (const std::string &n : folderEntries(folder)) {
@@ -177,18 +173,18 @@ TEST(SavedPrograms, AReplacedFileThatCannotBeKeptSaysWhy)
     rememberSavedPrograms(slotRows(emptySlotTable()));
 
     writeFile(tmp / "file", "x");
-    ReplacedFile r = keepReplacedFile(path.c_str(), tmp / "file/ora", moment());
+    ReplacedFile r = keepReplacedFile(path.c_str(), tmp / "file/ora", localMoment());
     EXPECT_EQ(r.outcome, ReplacedFile::notKept);
     EXPECT_EQ(r.error, ENOTDIR);
     EXPECT_EQ(r.path, tmp / "file/ora");
     EXPECT_EQ(replacedFileNotes().back().path, r.path);
 
-    r = keepReplacedFile(path.c_str(), "", moment());
+    r = keepReplacedFile(path.c_str(), "", localMoment());
     EXPECT_EQ(r.outcome, ReplacedFile::notKept);
     EXPECT_EQ(r.path, "");
 
     writeFile(tmp / "big.dat", std::string(2 << 20, '\0'));
-    r = keepReplacedFile((tmp / "big.dat").c_str(), tmp / "ora", moment());
+    r = keepReplacedFile((tmp / "big.dat").c_str(), tmp / "ora", localMoment());
     EXPECT_EQ(r.outcome, ReplacedFile::notKept);
     EXPECT_EQ(r.error, EFBIG);
     EXPECT_FALSE(fs::exists(tmp / "ora"));
@@ -196,7 +192,7 @@ TEST(SavedPrograms, AReplacedFileThatCannotBeKeptSaysWhy)
     ::chmod(path.c_str(), 0200);
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads a file without read permission";
-    r = keepReplacedFile(path.c_str(), tmp / "ora", moment());
+    r = keepReplacedFile(path.c_str(), tmp / "ora", localMoment());
     EXPECT_EQ(r.outcome, ReplacedFile::notKept);
     EXPECT_EQ(r.error, EACCES);
     EXPECT_EQ(r.path, path);

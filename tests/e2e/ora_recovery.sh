@@ -89,7 +89,7 @@ wait_gone "F10 Kilépés"
 # The ora.dat it replaced was never loaded: kept, and the line names it.
 kept=$(replaced_files)
 [ "$(echo "$kept" | wc -w)" = 1 ] || fail "replaced files after a save before a load: $kept"
-wait_said "ora: A Kimentés által felülírt ora.dat ide került: $kept"
+wait_said "ora: A Kimentés előtti ora.dat másolata: $kept"
 said "ide kerültek" && fail "a recovery file's line after a save"
 back_at_prompt 0
 cmp -s "$kept" "$WORKDIR/ora.orig" || fail "the kept file is not the replaced ora.dat"

@@ -24,7 +24,7 @@ inline constexpr int replacedFilesKept = 20;
 
 struct ReplacedFile {
     enum Outcome {
-        nothingToKeep,   // no file, one with what counts as saved, or no plain file (the save refuses that)
+        nothingToKeep,   // no file, one with what counts as saved, or one the save refuses anyway
         kept,            // copied whole to path
         notKept,         // could not be: the save must not go on
     };
