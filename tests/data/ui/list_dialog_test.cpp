@@ -124,9 +124,13 @@ TEST_F(ListTest, EnterEditsTheFocusedSlotAndTheLineShowsTheConfirmedProgram)
     drv->key(kbDown).key(kbDown).key(kbEnter);   // slot 3, the default button
     drv->then([&] {
         editing = EditData[sno] == 3 ? "slot 3" : "another slot";
-        // The edit dialog got slot 3's copy; make it the example program.
+        // The edit dialog got slot 3's copy; make it the example program,
+        // its times in the fields as well, since "Rendben" stores those.
         const Record r = example3();
         std::memcpy(EditData, r.data(), 10);
+        char on[] = " 8:30", off[] = "17:45";
+        beido->setData(on);
+        kiido->setData(off);
     });
     postCommand(*drv, cmEditOk);
     drv->then([&] { after = line(2); });
