@@ -9,6 +9,7 @@
 
 #include "data/master_table.h"
 #include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "drivers/display_driver.h"
 #include "platform/cp852_literal.h"
 
@@ -16,25 +17,31 @@ namespace {
 
 bool kept = false;
 
-} // namespace
-
-void keepUnsavedProgramsAtEnd()
+std::string replacedFileLines()
 {
-    kept = false;
-    setEndingHook(keepUnsavedPrograms);
+    std::string lines;
+    for (const ReplacedFile &r : replacedFileNotes()) {
+        lines += "ora: ";
+        if (r.outcome == ReplacedFile::kept) {
+            lines += terminalText("A Kimentés előtti ora.dat másolata: "_cp);
+            lines += r.path;
+        } else if (r.path.empty()) {
+            lines += terminalText("A Kimentés elmaradt: a felülírandó ora.dat-ot nincs hová eltenni "
+                                  "(se HOME, se abszolút XDG_STATE_HOME)."_cp);
+        } else {
+            lines += terminalText("A Kimentés elmaradt: a felülírandó ora.dat nem tehető el: "_cp);
+            lines += r.path;
+            lines += ": ";
+            lines += std::strerror(r.error);
+        }
+        lines += '\n';
+    }
+    return lines;
 }
 
-void keepUnsavedPrograms()
+std::string unsavedProgramsLine()
 {
-    if (kept)
-        return;
-    kept = true;
-    // The hook is not wanted any more once this has run.
-    setEndingHook(nullptr);
-    if (!programsUnsaved(SerData))
-        return;
-
-    const std::string folder = recoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    const std::string folder = recoveryFolder();
     std::string line = "ora: ";
     if (folder.empty()) {
         line += terminalText("A ki nem mentett programok elvesztek: nincs hová tenni őket "
@@ -51,8 +58,31 @@ void keepUnsavedPrograms()
             line += std::strerror(r.error);
         }
     }
-    line += '\n';
+    return line + '\n';
+}
+
+} // namespace
+
+void keepUnsavedProgramsAtEnd()
+{
+    kept = false;
+    setEndingHook(keepUnsavedPrograms);
+}
+
+void keepUnsavedPrograms()
+{
+    if (kept)
+        return;
+    kept = true;
+    // The hook is not wanted any more once this has run.
+    setEndingHook(nullptr);
+    std::string lines = replacedFileLines();
+    if (programsUnsaved(SerData))
+        lines += unsavedProgramsLine();
+    if (lines.empty())
+        return;
     std::fflush(stdout);
-    std::fputs(line.c_str(), stderr);
+    std::fputs(lines.c_str(), stderr);
     std::fflush(stderr);
 }
+

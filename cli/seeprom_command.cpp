@@ -20,11 +20,11 @@ int seepromCommand(const Arguments &a)
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program beírás SEEPROM-ba", 0);
-    InterruptWatch watch(writingVerdict(h, "a SEEPROM-írás", "a SEEPROM nem változott",
-                                        "a SEEPROM-ban most régi és új programok vannak vegyesen"));
+    const char *const mixed = "a SEEPROM-ban most régi és új programok vannak vegyesen";
+    InterruptWatch watch(writingVerdict(h, "a SEEPROM-írás", "a SEEPROM nem változott", mixed));
     if (!connectController(v))
         return exitUsage;
     const TransferEnd e = writeSeeprom(buffer, h);
     h.end();
-    return transferOutcome(v, e, h, "a SEEPROM-írás");
+    return transferOutcome(v, e, h, "a SEEPROM-írás", mixed);
 }

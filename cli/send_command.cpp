@@ -90,13 +90,13 @@ int sendCommand(const Arguments &a)
 
     unsigned char buffer[recordLength] = {};
     TransferProgress h("Program átküldés", 0);
-    InterruptWatch watch(writingVerdict(h, "az átküldés", "a vezérlő programjai nem változtak",
-                                        "a vezérlőben most régi és új programok vannak vegyesen"));
+    const char *const mixed = "a vezérlőben most régi és új programok vannak vegyesen";
+    InterruptWatch watch(writingVerdict(h, "az átküldés", "a vezérlő programjai nem változtak", mixed));
     if (!connectController(v))
         return exitUsage;
     const TransferEnd e = sendPrograms(&f.records[0][0], buffer, h);
     h.end();
-    const int k = transferOutcome(v, e, h, "az átküldés");
+    const int k = transferOutcome(v, e, h, "az átküldés", mixed);
     if (k == exitUsage || !a.has("--verify"))
         return k;
     TransferProgress readBack("Program olvasás", 1);

@@ -26,7 +26,8 @@ bool connectController(const LineChoice &v)
     return false;
 }
 
-int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what)
+int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what,
+                    const char *leavesWhenCut)
 {
     switch (e) {
     case TransferEnd::done:
@@ -68,7 +69,8 @@ int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &
     case TransferEnd::lineLost:
         break;
     }
-    printError("%s megszakadt %s", what, atProgram(h.last()).c_str());
+    printError("%s megszakadt %s%s%s", what, atProgram(h.last()).c_str(), leavesWhenCut ? ": " : "",
+               leavesWhenCut ? leavesWhenCut : "");
     reportNoAnswer(v);
     return exitUsage;
 }

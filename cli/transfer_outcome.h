@@ -10,7 +10,9 @@
 bool connectController(const LineChoice &v);
 
 // The final word on an exchange that did not end with every slot done:
-// the message on standard error and the exit status.
-int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what);
+// the message on standard error and the exit status. An exchange cut short
+// adds what it leaves, when given (a write into the controller).
+int transferOutcome(const LineChoice &v, TransferEnd e, const TransferProgress &h, const char *what,
+                    const char *leavesWhenCut = nullptr);
 
 #endif

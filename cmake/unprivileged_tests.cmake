@@ -14,7 +14,7 @@ set(ORA_UNPRIVILEGED_TESTS
     serial_port_test serial_port_keys_test sim_test sim_strict_test csv_import_test os_files_test terminal_charset_test
     terminal_driver_test tvhc_test
     help_path_test program_help_test recovery_file_test spreadsheet_round_trip
-    ports_file_test ports_command_test serial_device_test
+    ports_file_test ports_command_test serial_device_test saved_programs_test
     e2e_charsets e2e_controller_dialog e2e_help_folder e2e_ora_edit_slot e2e_ora_file_faults
     e2e_ora_line_faults e2e_ora_recovery e2e_ora_session e2e_ora_shared_line e2e_ora_signals e2e_ora_startup
     e2e_readme_screens e2e_run_with_sim e2e_ora_ports_file)

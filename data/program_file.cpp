@@ -62,7 +62,12 @@ int loadProgramFile(const char *path, unsigned char records[programCount][record
     unsigned char image[programFileSize];
     const size_t length = os::readAll(fd, image, sizeof image).size;   // a read error: what came so far counts
     ::close(fd);
+    return programFileRecords(image, length, records, accepted);
+}
 
+int programFileRecords(const unsigned char *image, std::size_t length,
+                       unsigned char records[programCount][recordLength], bool accepted[programCount])
+{
     int damaged = 0;
     for (int j = 0; j < programCount; ++j) {
         accepted[j] = false;

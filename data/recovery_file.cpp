@@ -1,107 +1,27 @@
 #include "data/recovery_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <cstdlib>
 
-#include "data/empty_slot.h"
 #include "data/program_file.h"
-#include "os/descriptor_io.h"
+#include "os/new_file.h"
 
 namespace {
 
-unsigned char savedPrograms[programCount][recordLength];
-
-[[maybe_unused]] const bool emptyAtStart = [] {
-    for (int i = 0; i < programCount; ++i)
-        emptySlotRecord(savedPrograms[i], i + 1);
-    return true;
-}();
-
 constexpr std::string_view namePrefix = "ora-";
 constexpr std::string_view nameSuffix = ".dat";
+constexpr std::string_view replacedSuffix = "-replaced";
 // "2026-12-26T14-03-05": digits except at these places.
 constexpr std::string_view stampShape = "dddd-dd-ddTdd-dd-dd";
-constexpr std::string_view tempPrefix = ".ora-";
-constexpr std::string_view tempSuffix = ".part";
-constexpr int tempRandom = 6;   // mkstemps' XXXXXX
 constexpr int maxPerSecond = 99;
-constexpr std::time_t staleTempSeconds = 3600;
 
 bool digits(std::string_view s)
 {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isStaleTemporaryName(std::string_view name)
-{
-    return name.size() == tempPrefix.size() + tempRandom + tempSuffix.size() && name.starts_with(tempPrefix) &&
-           name.ends_with(tempSuffix);
-}
-
-// mkdir -p, the folders made for the owner alone.
-int makeFolders(const std::string &folder)
-{
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at < folder.size() && folder[at] != '/')
-            continue;
-        const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return errno;
-    }
-    struct stat st;
-    if (::stat(folder.c_str(), &st) != 0)
-        return errno;
-    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
-// Renames from to to unless to exists: 0, EEXIST, or why not.
-int renameNoReplace(const std::string &from, const std::string &to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    // A file system without that kind of rename: a hard link fails as well
-    // on a name that is taken.
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return errno;
-    ::unlink(from.c_str());
-    return 0;
-}
-
-void syncFolder(const std::string &folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
-
-void rememberSavedPrograms(const unsigned char records[programCount][recordLength])
-{
-    std::memcpy(savedPrograms, records, sizeof savedPrograms);
-}
-
-void rememberSavedSlot(int index, const unsigned char record[recordLength])
-{
-    if (index >= 0 && index < programCount)
-        std::memcpy(savedPrograms[index], record, recordLength);
-}
-
-bool programsUnsaved(const unsigned char records[programCount][recordLength])
-{
-    return std::memcmp(savedPrograms, records, sizeof savedPrograms) != 0;
-}
 
 std::string recoveryFolder(const char *xdgStateHome, const char *home)
 {
@@ -111,6 +31,11 @@ std::string recoveryFolder(const char *xdgStateHome, const char *home)
     if (home && home[0] == '/')
         return std::string(home) + (std::string_view(home).ends_with('/') ? "" : "/") + ".local/state/ora";
     return {};
+}
+
+std::string recoveryFolder()
+{
+    return recoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
 }
 
 std::string recoveryFileName(const std::tm &local, int nth)
@@ -144,90 +69,48 @@ bool isRecoveryFileName(std::string_view name)
     return true;
 }
 
+std::string replacedFileName(const std::tm &local, int nth)
+{
+    std::string name = recoveryFileName(local, nth);
+    return name.insert(name.size() - nameSuffix.size(), replacedSuffix);
+}
+
+bool isReplacedFileName(std::string_view name)
+{
+    if (!name.ends_with(std::string(replacedSuffix) + std::string(nameSuffix)))
+        return false;
+    std::string plain(name.substr(0, name.size() - replacedSuffix.size() - nameSuffix.size()));
+    return isRecoveryFileName(plain + std::string(nameSuffix));
+}
+
 RecoveryResult writeRecoveryFile(const std::string &folder,
                                  const unsigned char records[programCount][recordLength], std::time_t now, int keep)
 {
-    RecoveryResult result;
-    result.path = folder;
-    if (folder.empty()) {
-        result.error = ENOENT;
-        return result;
-    }
-    if ((result.error = makeFolders(folder)) != 0)
-        return result;
-
     unsigned char image[programFileSize];
     programFileImage(image, records);
-    // Written whole under a name no reader takes for a recovery file, then
-    // given its own.
-    std::string temp = folder + "/" + std::string(tempPrefix) + std::string(tempRandom, 'X') + std::string(tempSuffix);
-    const int fd = ::mkstemps(temp.data(), int(tempSuffix.size()));   // 0600
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    const bool written = os::writeAll(fd, image, sizeof image) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 && written) {
-        result.error = errno;
-        ::unlink(temp.c_str());
-        return result;
-    }
-    if (!written) {
-        result.error = writeError;
-        ::unlink(temp.c_str());
-        return result;
-    }
-
     std::tm local{};
     localtime_r(&now, &local);
-    for (int nth = 1; nth <= maxPerSecond; ++nth) {
-        const std::string path = folder + "/" + recoveryFileName(local, nth);
-        const int e = renameNoReplace(temp, path);
-        if (e == EEXIST)
-            continue;
-        if (e != 0) {
-            result.path = path;
-            result.error = e;
-            ::unlink(temp.c_str());
-            return result;
-        }
-        syncFolder(folder);
-        result.ok = true;
-        result.path = path;
+    const os::NewFileResult written = os::writeNewFile(
+        folder, namePrefix, image, sizeof image, [&](int nth) { return recoveryFileName(local, nth); },
+        maxPerSecond);
+    if (written.ok)
         pruneRecoveryFiles(folder, keep);
-        return result;
-    }
-    ::unlink(temp.c_str());
-    result.error = EEXIST;
-    return result;
+    return {written.ok, written.path, written.error};
+}
+
+RecoveryResult writeReplacedFile(const std::string &folder, const std::string &bytes, std::time_t now, int keep)
+{
+    std::tm local{};
+    localtime_r(&now, &local);
+    const os::NewFileResult written = os::writeNewFile(
+        folder, namePrefix, bytes.data(), bytes.size(), [&](int nth) { return replacedFileName(local, nth); },
+        maxPerSecond);
+    if (written.ok)
+        os::pruneFolder(folder, namePrefix, isReplacedFileName, keep);
+    return {written.ok, written.path, written.error};
 }
 
 void pruneRecoveryFiles(const std::string &folder, int keep)
 {
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    const int dfd = ::dirfd(dir);
-    const std::time_t now = std::time(nullptr);
-    std::vector<std::string> files;
-    while (const dirent *e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        const bool ours = isRecoveryFileName(name);
-        if (!ours && !isStaleTemporaryName(name))
-            continue;
-        struct stat st;
-        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        if (ours)
-            files.emplace_back(name);
-        else if (now - st.st_mtime >= staleTempSeconds)
-            ::unlinkat(dfd, e->d_name, 0);
-    }
-    std::sort(files.begin(), files.end());
-    const std::size_t kept = std::size_t(std::max(keep, 0));
-    for (std::size_t i = 0; i + kept < files.size(); ++i)
-        ::unlinkat(dfd, files[i].c_str(), 0);
-    ::closedir(dir);
+    os::pruneFolder(folder, namePrefix, isRecoveryFileName, keep);
 }

@@ -71,6 +71,23 @@ bool badMinute(const FieldTime &t)
     return !t.hasMinute || t.minute < 0 || t.minute > 59;
 }
 
+bool rejected(const FieldTime &t)
+{
+    return badHour(t) || badMinute(t);
+}
+
+// The time check's judgement of both texts: 0, or the error (1 an hour, 2 a
+// minute, which wins when both apply).
+int timeFault(const FieldTime &on, const FieldTime &off)
+{
+    int fault = 0;
+    if (badHour(on) || badHour(off))
+        fault = 1;
+    if (badMinute(on) || badMinute(off))
+        fault = 2;
+    return fault;
+}
+
 void showTime(TInputLine *field, int hour, int minute)
 {
     char buf[8] = "       ";
@@ -84,11 +101,7 @@ void TEditDialog::orakezel()
 {
     const FieldTime on = readTime(beido);
     const FieldTime off = readTime(kiido);
-    int fault = 0;
-    if (badHour(on) || badHour(off))
-        fault = 1;
-    if (badMinute(on) || badMinute(off))
-        fault = 2;   // one message per check: the minute's wins
+    const int fault = timeFault(on, off);   // one message per check
     if (fault) {
         messageBox(errortext[fault - 1], mfError | mfOKButton);
         adatbe = 0;
@@ -114,10 +127,52 @@ void TEditDialog::orakezel()
         showTime(kiido, offHour, offMinute);
     }
 
+    showTimingRowIfOneMoment();
+}
+
+void TEditDialog::showTimingRowIfOneMoment()
+{
+    const unsigned char *r = EditData;
     if (r[sbenap] == r[skinap] && r[sbeora] == r[skiora] && r[sbeperc] == r[skiperc])
         idozites_elore();
     else
         idozites_rejtes();
+}
+
+bool TEditDialog::storeShownValues()
+{
+    unsigned char *r = EditData;
+    if (r[sbenap] == 8)
+        return true;   // an empty slot's fields are not its program
+    const FieldTime on = readTime(beido);
+    const FieldTime off = readTime(kiido);
+    if (const int fault = timeFault(on, off)) {
+        messageBox(errortext[fault - 1], mfError | mfOKButton);
+        adatbe = 0;
+        (rejected(on) ? beido : kiido)->select();
+        return false;
+    }
+    adatbe = 1;
+    // Values, not texts: " 7:05" and "7:5" are one time.
+    if (on.hour != r[sbeora] || on.minute != r[sbeperc] || off.hour != r[skiora] || off.minute != r[skiperc]) {
+        r[sbeora] = static_cast<unsigned char>(on.hour);
+        r[sbeperc] = static_cast<unsigned char>(on.minute);
+        r[skiora] = static_cast<unsigned char>(off.hour);
+        r[skiperc] = static_cast<unsigned char>(off.minute);
+        showTimingRowIfOneMoment();
+    }
+    if (!(idozit->state & sfVisible))
+        return true;
+    char text[16] = {};
+    idozit->getData(text);
+    const char *p = text;
+    int seconds = 0;
+    if (readNumber(p, seconds) && seconds == r[sismet] >> 2)
+        return true;
+    if (idozites() == 0)
+        return true;
+    idozit->select();
+    return false;
 }
 
 int TEditDialog::idozites()

@@ -139,6 +139,9 @@ void TEditDialog::handleEvent(TEvent &event)
         gombfr();
         break;
     case cmEditOk:
+        if ((state & sfModal) && storeShownValues())
+            endModal(cmEditOk);
+        break;
     case cmEditCancel:
         if (state & sfModal)
             endModal(event.message.command);

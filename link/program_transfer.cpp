@@ -85,7 +85,12 @@ TransferEnd sendPrograms(const unsigned char *table, unsigned char *buffer, Tran
         if (s != 0)
             return syncEnd(s);
         sendFrame(buffer);
-        const bool acknowledged = rsin() == programAck;
+        // A key while the answer is awaited stops the send here, the slot
+        // line still on this frame, as a key during a synchronisation does.
+        const int answer = rsin();
+        if (answer == COM_USER_BREAK)
+            return TransferEnd::stopped;
+        const bool acknowledged = answer == programAck;
         // Gone while the frame was on its way: the next synchronisation would
         // only try to open it again and hide why it went.
         if (!acknowledged && lineLost())

@@ -1,6 +1,7 @@
 #include "os/replace_file.h"
 
 #include "os/descriptor_io.h"
+#include "os/new_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -175,15 +176,6 @@ void keepOwner(int fd, const struct stat &old)
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid) {
         const int rc = ::fchown(fd, uid_t(-1), old.st_gid);
         (void)rc;
-    }
-}
-
-void syncFolder(const std::string &folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);   // the rename is done; a folder that cannot sync changes nothing
-        ::close(fd);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "data/ui/list_dialog.h"
 
 #include <cstring>
+#include <ctime>
 
 #include "data/empty_slot.h"
 #include "data/error_texts.h"
@@ -15,6 +16,7 @@
 #include "data/master_table.h"
 #include "data/program_file.h"
 #include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "data/ui/list_key_box.h"
 #include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"
@@ -101,6 +103,12 @@ void TListDialog::saveToFile()
     TCollection *collection = listBox->list();
     for (int i = 0; i < programCount; ++i)
         std::memcpy(table[i], static_cast<TData *>(collection->at(i))->data, recordLength);
+    // What the save replaces is kept first when this run does not hold it;
+    // if it cannot be, the old file stays and the save is refused.
+    if (keepReplacedFile(programFileName, recoveryFolder(), std::time(nullptr)).outcome == ReplacedFile::notKept) {
+        messageBox(dataFileWriteError, mfError | mfOKButton);
+        return;
+    }
     switch (saveProgramFile(programFileName, table)) {
     case saveOk:
         rememberSavedPrograms(table);

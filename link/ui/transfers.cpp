@@ -2,6 +2,7 @@
 #include <tvision/tv.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "data/master_table.h"
@@ -122,6 +123,16 @@ public:
         discardKey();
     }
 
+    // Text centred on row y in the 48 columns inside the frame; `alone`
+    // blanks the row first, for a row that held other text.
+    void centred(int y, const char *text, bool alone = false)
+    {
+        const int len = int(std::strlen(text));
+        if (alone)
+            kiir(1, y, 2, std::string(std::size_t(inside), ' ').c_str());
+        kiir(1 + (len < inside ? (inside - len) / 2 : 0), y, 2, text);
+    }
+
     void slot(int number) override
     {
         kiir(10, 3, 2, "     program");
@@ -160,14 +171,7 @@ private:
         const LineErrorReason r = lineErrorReason(rsError());
         const std::string rows[3] = {port + device, r.line[0], r.lines > 1 ? r.line[1] : ""};
         for (int y = 0; y < 3; ++y)
-            centred(y + 1, rows[y]);
-    }
-
-    // A row centred inside the frame.
-    void centred(int y, const std::string &text)
-    {
-        const int len = int(text.size());
-        kiir(1 + (len < inside ? (inside - len) / 2 : 0), y, 2, text.c_str());
+            centred(y + 1, rows[y].c_str());
     }
 
     mikroDialog &dialog;
@@ -252,7 +256,8 @@ int mikroDialog::write_prog()
     ProgressWindow a(*this);
     if (!openConnection(a, Operation::send))
         return -1;
-    switch (sendPrograms(TDp, puffer, a)) {
+    const TransferEnd end = sendPrograms(TDp, puffer, a);
+    switch (end) {
     case TransferEnd::done:
         init_read = 1;
         return 0;
@@ -260,21 +265,28 @@ int mikroDialog::write_prog()
         errorBox(downloadError);
         init_read = 1;
         return 0;
+    default:
+        break;
+    }
+    // Cut short: the frames that went out replaced their slots, the rest
+    // are the controller's old ones. The slot line stays: it shows where.
+    a.centred(1, "A vezérlőben régi és új programok vegyesen."_cp, true);
+    switch (end) {
     case TransferEnd::lineLost:
         a.connectionFailed(false);
-        return -1;
+        break;
     case TransferEnd::stopped:
-        // The stop is the operator's: the key is theirs, not the dialog's.
-        discardKey();
-        errorBox(downloadError);
-        return -1;
+        // The operator's stop, told as the read-back's: the key is theirs.
+        a.connectionFailed(true);
+        break;
     case TransferEnd::timeout:
         timeoutBox(downloadError);
-        return -1;
+        break;
     default:
         errorBox(downloadError);
-        return -1;
+        break;
     }
+    return -1;
 }
 
 int mikroDialog::read_prog()

@@ -351,9 +351,11 @@ TEST_F(CliController, SendFailures)
         int status;
         const char *says;
         bool sendsNothing = false;
+        const char *alsoSays = nullptr;
     } cases[] = {
         {{"--bad-ack"}, {"send", "--yes", "mine.dat"}, 1, "ora: a vezérlő nem nyugtázta ezeket a programokat: 1-50\n"},
-        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a"},
+        {{"--drop-after", "100"}, {"send", "--yes", "mine.dat"}, 2, "ora: az átküldés megszakadt a", false,
+         "programnál: a vezérlőben most régi és új programok vannak vegyesen\n"},
         {{}, {"send", "--yes", "damaged.dat"}, 1, "ora: damaged.dat: a sérült fájlt nem küldöm el\n", true},
         // A script that did not say --yes: nothing is guessed, nothing sent.
         {{}, {"send", "mine.dat"}, 2, "a --yes kapcsoló adja meg a választ", true},
@@ -364,6 +366,9 @@ TEST_F(CliController, SendFailures)
         Outcome r = ora(c.args);
         EXPECT_EQ(r.status, c.status) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (c.alsoSays) {
+            EXPECT_NE(r.err.find(c.alsoSays), std::string::npos) << r.err;
+        }
         if (c.sendsNothing) {
             EXPECT_TRUE(receivedBeforeAClockRead().empty()) << sim.log();
         }

@@ -1,6 +1,6 @@
-// The recovery file: when the programs count as unsaved, where the file goes,
-// its name, what it holds and with which permissions, that it never replaces
-// another, and that only the newest 20 of its kind stay.
+// The recovery file: where it goes, its name, what it holds and with which
+// permissions, that it never replaces another, and that only the newest 20
+// of its kind stay.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,26 +16,13 @@
 #include "data/program_file.h"
 #include "data/recovery_file.h"
 #include "file_contents.h"
+#include "local_moment.h"
 #include "program_records.h"
 #include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// 2026-12-26 14:03:05 local time.
-std::time_t moment(int sec = 5, int min = 3)
-{
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 26;
-    t.tm_hour = 14;
-    t.tm_min = min;
-    t.tm_sec = sec;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
 
 std::string nameAt(std::time_t when)
 {
@@ -52,33 +39,6 @@ mode_t modeOf(const std::string &path)
 }
 
 } // namespace
-
-TEST(RecoveryFile, UnsavedMeansAnyByteOtherThanTheFileWasLastKnownToHold)
-{
-    SlotTable t = emptySlotTable();
-    rememberSavedPrograms(slotRows(t));
-    EXPECT_FALSE(programsUnsaved(slotRows(t)));
-    t[2] = example3();
-    EXPECT_TRUE(programsUnsaved(slotRows(t)));
-    rememberSavedPrograms(slotRows(t));   // saved
-    EXPECT_FALSE(programsUnsaved(slotRows(t)));
-    t[40][rec::scrc] ^= 0x80;         // one bit of the controller bytes
-    EXPECT_TRUE(programsUnsaved(slotRows(t)));
-
-    // A load takes the accepted slots; a damaged one keeps its edit unsaved.
-    SlotTable file = emptySlotTable();
-    rememberSavedPrograms(slotRows(file));
-    SlotTable memory = file;
-    memory[6] = example7();
-    memory[19] = example20();
-    rememberSavedSlot(19, memory[19].data());
-    EXPECT_TRUE(programsUnsaved(slotRows(memory)));
-    rememberSavedSlot(6, memory[6].data());
-    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
-    rememberSavedSlot(programCount, example3().data());   // out of range: ignored
-    rememberSavedSlot(-1, example3().data());
-    EXPECT_FALSE(programsUnsaved(slotRows(memory)));
-}
 
 TEST(RecoveryFile, TheFolderIsTheAbsoluteStateHomeElseUnderHome)
 {
@@ -138,7 +98,7 @@ TEST(RecoveryFile, WritesTheProgramFileInNewFoldersForTheOwnerAlone)
     t[2] = example3();
     t[11] = example12();
     const std::string folder = tmp / "state/deeper/ora";
-    const RecoveryResult r = writeRecoveryFile(folder, slotRows(t), moment());
+    const RecoveryResult r = writeRecoveryFile(folder, slotRows(t), localMoment());
     umask(mask);
     ASSERT_TRUE(r.ok) << std::strerror(r.error);
     EXPECT_EQ(r.path, folder + "/ora-2026-12-26T14-03-05.dat");
@@ -167,8 +127,8 @@ TEST(RecoveryFile, AnExistingFolderKeepsItsModeAndQuitsInOneSecondGetTheirOwnNam
     SlotTable a = emptySlotTable(), b = emptySlotTable();
     a[2] = example3();
     b[8] = example9();
-    const RecoveryResult first = writeRecoveryFile(folder, slotRows(a), moment());
-    const RecoveryResult second = writeRecoveryFile(folder, slotRows(b), moment());
+    const RecoveryResult first = writeRecoveryFile(folder, slotRows(a), localMoment());
+    const RecoveryResult second = writeRecoveryFile(folder, slotRows(b), localMoment());
     ASSERT_TRUE(first.ok && second.ok);
     EXPECT_EQ(modeOf(folder), 0750u);
     EXPECT_EQ(fs::path(second.path).filename(), "ora-2026-12-26T14-03-05_02.dat");
@@ -186,7 +146,7 @@ TEST(RecoveryFile, OnlyTheNewestTwentyOfOursStayAndNothingElseIsTouched)
     fs::create_directory(folder);
     // 24 older ones, written in an order other than their names'.
     for (int i = 23; i >= 0; --i)
-        writeFile(folder + "/" + nameAt(moment(i)), "old");
+        writeFile(folder + "/" + nameAt(localMoment(i)), "old");
     // Names of ours that are no plain file, and other files.
     writeFile(tmp / "outside.dat", "target");
     fs::create_symlink(tmp / "outside.dat", folder + "/ora-2000-01-01T00-00-00.dat");
@@ -198,7 +158,7 @@ TEST(RecoveryFile, OnlyTheNewestTwentyOfOursStayAndNothingElseIsTouched)
     writeFile(folder + "/.ora-bbbbbb.part", "");
     fs::last_write_time(folder + "/.ora-aaaaaa.part", fs::file_time_type::clock::now() - std::chrono::hours(2));
 
-    const RecoveryResult r = writeRecoveryFile(folder, slotRows(emptySlotTable()), moment(0, 30));
+    const RecoveryResult r = writeRecoveryFile(folder, slotRows(emptySlotTable()), localMoment(0, 30));
     ASSERT_TRUE(r.ok);
     std::vector<std::string> ours, others;
     for (const std::string &n : folderEntries(folder))
@@ -206,7 +166,7 @@ TEST(RecoveryFile, OnlyTheNewestTwentyOfOursStayAndNothingElseIsTouched)
             .push_back(n);
     ASSERT_EQ(ours.size(), 20u);
     EXPECT_EQ(ours.back(), "ora-2026-12-26T14-30-00.dat");
-    EXPECT_EQ(ours.front(), nameAt(moment(5)));   // the sixth oldest of the 24 went last
+    EXPECT_EQ(ours.front(), nameAt(localMoment(5)));   // the sixth oldest of the 24 went last
     EXPECT_EQ(others, (std::vector<std::string>{".ora-bbbbbb.part", "notes.txt", "ora-2000-01-01T00-00-00.dat",
                                                 "ora-2000-01-01T00-00-01.dat", "ora-2000-01-01T00-00-02.dat.bak"}));
     EXPECT_EQ(readFile(tmp / "outside.dat"), "target");
@@ -216,12 +176,12 @@ TEST(RecoveryFile, AFolderThatCannotBeMadeOrWrittenSaysWhyAndLeavesNothing)
 {
     TempFolder tmp;
     writeFile(tmp / "file", "x");
-    RecoveryResult r = writeRecoveryFile(tmp / "file/ora", slotRows(emptySlotTable()), moment());
+    RecoveryResult r = writeRecoveryFile(tmp / "file/ora", slotRows(emptySlotTable()), localMoment());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, ENOTDIR);
     EXPECT_EQ(r.path, tmp / "file/ora");
 
-    r = writeRecoveryFile("", slotRows(emptySlotTable()), moment());
+    r = writeRecoveryFile("", slotRows(emptySlotTable()), localMoment());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error, 0);
 
@@ -230,7 +190,7 @@ TEST(RecoveryFile, AFolderThatCannotBeMadeOrWrittenSaysWhyAndLeavesNothing)
     ClosedFolder closed(folder);
     if (!closed.closed)
         GTEST_SKIP() << "cannot close a folder here";
-    r = writeRecoveryFile(folder, slotRows(emptySlotTable()), moment());
+    r = writeRecoveryFile(folder, slotRows(emptySlotTable()), localMoment());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error, 0);
     EXPECT_TRUE(folderEntries(folder).empty());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program at 80x25: F3, slot 3 edited to Monday 08:30-17:45, daily, three
 # times, outputs 1 and 3; the list line, the saved bytes of ora.dat, and the
-# same line again after a restart and "Betöltés".
+# same line again after a restart and "Betöltés"; times then typed and left
+# with Tab reach the list by Alt-R.
 . "$(dirname "$0")/tmux_helpers.bash"
 
 LINE=" 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]"
@@ -45,5 +46,17 @@ wait_for " 3. Üres"
 keys M-b
 wait_for "$LINE"
 screen | grep -q "Hiba" && fail "an error box after loading"
+
+# Times typed and left with Tab, then Alt-R: "Rendben" stores what they show.
+key Down Down Enter             # slot 3 again
+wait_for "Bekapcsolás"
+key Tab                         # the switch-on time
+keys -l "12:00"
+key Tab Tab                     # past the switch-off day, no check
+keys -l "13:30"
+key Tab
+keys M-r
+wait_gone "Bekapcsolás"
+wait_for " 3. Hétfő 12.00-tól     - Hétfő 13.30-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]"
 close_list
 quit_ora

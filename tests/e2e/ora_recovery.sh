@@ -4,7 +4,8 @@
 # leave them in a recovery file under $XDG_STATE_HOME/ora that `ora
 # list` reads, the shell gets one line naming it and its terminal back as it
 # was, ora.dat stays as it was. Right after a save or a load nothing is left;
-# without a place for the file the line says so.
+# without a place for the file the line says so. A save before a load keeps
+# the ora.dat it replaces, or is refused where that cannot be kept.
 . "$(dirname "$0")/tmux_helpers.bash"
 
 STATE=$XDG_STATE_HOME/ora
@@ -15,7 +16,8 @@ LIST4=$LINE4
 said() { tmux -L "$SOCK" capture-pane -p -J -t e2e | grep -qF -- "$1"; }
 wait_said() { wait_until 10 said "$1" || fail "the shell never showed: $1"; }
 
-recovery_files() { find "$STATE" -maxdepth 1 -name 'ora-*.dat' 2>/dev/null | sort; }
+recovery_files() { find "$STATE" -maxdepth 1 -name 'ora-*.dat' ! -name '*-replaced.dat' 2>/dev/null | sort; }
+replaced_files() { find "$STATE" -maxdepth 1 -name 'ora-*-replaced.dat' 2>/dev/null | sort; }
 count_files() { recovery_files | wc -l; }
 at_least() { [ "$(count_files)" -ge "$1" ]; }
 
@@ -47,6 +49,8 @@ check_kept() {
 
 write_program_file "$WORKDIR/ora.dat"
 cp "$WORKDIR/ora.dat" "$WORKDIR/ora.orig"
+mkdir -p "$WORKDIR/blocked"
+: >"$WORKDIR/blocked/ora"           # a file where the state folder would be
 
 # --- F10 with an edit ----------------------------------------------------------
 start_ora "$ORA_BUILD_DIR/ora"
@@ -81,11 +85,34 @@ open_list
 keys M-k                            # "Kimentés"
 wait_until 10 bash -c "! cmp -s '$WORKDIR/ora.dat' '$WORKDIR/ora.orig'" || fail "ora.dat not saved"
 close_list
-quit_ora
+keys F10
+wait_gone "F10 Kilépés"
+# The ora.dat it replaced was never loaded: kept, and the line names it.
+kept=$(replaced_files)
+[ "$(echo "$kept" | wc -w)" = 1 ] || fail "replaced files after a save before a load: $kept"
+wait_said "ora: A Kimentés előtti ora.dat másolata: $kept"
+said "ide kerültek" && fail "a recovery file's line after a save"
+back_at_prompt 0
+cmp -s "$kept" "$WORKDIR/ora.orig" || fail "the kept file is not the replaced ora.dat"
+[ "$(stat -c %a "$kept")" = 600 ] || fail "mode of $kept: $(stat -c %a "$kept")"
 next_server
 [ "$(count_files)" = 1 ] || fail "a recovery file after a save: $(recovery_files)"
-screen | grep -qF "ide kerültek" && fail "a line after a save"
 cp "$WORKDIR/ora.orig" "$WORKDIR/ora.dat"
+
+# --- a replaced ora.dat that cannot be kept: the save is refused -----------------
+start_ora "XDG_STATE_HOME=$WORKDIR/blocked $ORA_BUILD_DIR/ora"
+edit_slot4
+open_list
+keys M-k
+wait_for "Hiba történt az adatfile írása"
+keys Enter
+close_list
+keys F10
+wait_gone "F10 Kilépés"
+wait_said "ora: A Kimentés elmaradt: a felülírandó ora.dat nem tehető el: $WORKDIR/blocked/ora: Not a directory"
+back_at_prompt 0
+next_server
+cmp -s "$WORKDIR/ora.dat" "$WORKDIR/ora.orig" || fail "ora.dat changed by a refused save"
 
 # --- SIGTERM, SIGHUP and the signals that end it by their default action ------
 n=1
@@ -138,8 +165,6 @@ next_server
 [ -e "$WORKDIR/relative" ] && fail "a relative XDG_STATE_HOME was used"
 
 # --- a folder that takes no file ----------------------------------------------------
-mkdir -p "$WORKDIR/blocked"
-: >"$WORKDIR/blocked/ora"           # a file where the folder would be
 start_ora "XDG_STATE_HOME=$WORKDIR/blocked $ORA_BUILD_DIR/ora"
 edit_slot4
 pid=$(ora_pid)

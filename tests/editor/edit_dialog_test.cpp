@@ -511,6 +511,86 @@ TEST_F(EditTest, TabOutOfAnInvalidTimeShowsNothingAndStoresNothing)
     EXPECT_EQ(seen[0], example3());
 }
 
+// "Rendben" stores the times and timing the fields show, however they were
+// left (Tab runs no check), under the checks' rules; a rejected text keeps
+// the dialog open with the focus in its field.
+TEST_F(EditTest, RendbenStoresWhatTheFieldsShowOrKeepsTheDialogOpen)
+{
+    struct Case {
+        const char *name;
+        Record start;
+        const char *on, *off, *timing;   // typed into the field, null: left alone
+        ushort leave;                    // the key that leaves each field
+        Record want;                     // when accepted
+        const char *message;             // null: accepted
+        const char *focusAfter;
+    } cases[] = {
+        {"both left with Tab", example3(), "12:00", "13:30", nullptr, kbTab, program(3, 1, 12, 0, 1, 13, 30, 1, 3, 5),
+         nullptr, nullptr},
+        {"switch-on left with Enter alone", example3(), "10:15", nullptr, nullptr, kbEnter,
+         program(3, 1, 10, 15, 1, 17, 45, 1, 3, 5), nullptr, nullptr},
+        {"the same values in other texts", example3(), "8:30", "17:45x", nullptr, kbTab, example3(), nullptr,
+         nullptr},
+        {"one moment: the timing row comes, its value as stored", example3(), "17:45", nullptr, nullptr, kbTab,
+         program(3, 1, 17, 45, 1, 17, 45, 1, 3, 5), nullptr, nullptr},
+        {"a timing typed", example20(), nullptr, nullptr, "45", kbTab, program(20, 5, 12, 0, 5, 12, 0, 45 * 4 + 2, 2, 1),
+         nullptr, nullptr},
+        {"hour 24 in the switch-on field", example3(), "24:00", "13:30", nullptr, kbTab, {}, hourMessage, "beido"},
+        {"minute 60 in the switch-off field", example3(), "12:00", "12:60", nullptr, kbTab, {}, minuteMessage,
+         "kiido"},
+        {"timing 0", example20(), nullptr, nullptr, "0", kbTab, {}, secondsMessage, "idozit"},
+        {"times that make a moment, with an empty timing", example3(), "9:00", "9:00", "", kbTab, {},
+         secondsMessage, "idozit"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fillEmptySlots();
+        const int slot = c.start[sno];
+        std::memcpy(SerData[slot - 1], c.start.data(), recordLength);
+        const std::pair<const char *, TInputLine *const *> fields[] = {
+            {c.on, &beido}, {c.off, &kiido}, {c.timing, &idozit}};
+        for (const auto &[typed, field] : fields) {
+            if (!typed)
+                continue;
+            if (field == &idozit && c.on) {
+                // Shown only once the times make one moment.
+                focusOn(*drv, kiido);
+                drv->key(kbEnter);
+            }
+            focusOn(*drv, *field);
+            drv->key(kbCtrlY).type(typed).key(c.leave);
+        }
+        drv->key(kbAltR);
+        bool shown = false;
+        std::string focusAfter;
+        if (c.message) {
+            drv->then([&] { shown = shows(c.message); });
+            drv->key(kbEnter);   // the box's OK
+            drv->then([&] { focusAfter = focusedName(); });
+            drv->key(kbEsc);
+        }
+        edit(c.start);
+        const Record stored = Record(std::to_array(SerData[slot - 1]));
+        if (c.message) {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(focusAfter, c.focusAfter);
+            EXPECT_EQ(stored, c.start);
+        } else {
+            EXPECT_EQ(stored, c.want);
+        }
+    }
+
+    // On "Üres" nothing is checked: a bad hour there does not hold the dialog
+    // (a box would wait for a key the script does not have).
+    Record empty = blankSlot(6);
+    empty[sbeora] = 30;
+    drv->key(kbEnter);   // the message of the check at opening
+    drv->key(kbAltR);
+    edit(empty);
+    deriveControllerBytes(empty.data());
+    EXPECT_EQ(Record(std::to_array(SerData[5])), empty);
+}
+
 TEST_F(EditTest, TheTimingFieldTakesOneToFiftyNineSeconds)
 {
     struct {

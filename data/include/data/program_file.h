@@ -1,6 +1,8 @@
 #ifndef DATA_PROGRAM_FILE_H
 #define DATA_PROGRAM_FILE_H
 
+#include <cstddef>
+
 #include "data/record.h"
 
 // ora.dat: F0, eight zeros, 55, then the 50 records of 18 bytes in slot
@@ -32,5 +34,10 @@ int saveProgramFile(const char *path, const unsigned char records[programCount][
 // cannot be opened (records untouched), else the number of damaged records.
 int loadProgramFile(const char *path, unsigned char records[programCount][recordLength],
                     bool accepted[programCount]);
+
+// The same from the file's first `length` bytes: the damaged records, those
+// cut short or missing among them.
+int programFileRecords(const unsigned char *image, std::size_t length,
+                       unsigned char records[programCount][recordLength], bool accepted[programCount]);
 
 #endif

@@ -11,23 +11,23 @@
 
 #include "data/record.h"
 
-// What this run knows ora.dat to hold: the empty slots at start, then what a
-// save wrote or a load took from it, slot by slot.
-void rememberSavedPrograms(const unsigned char records[programCount][recordLength]);
-void rememberSavedSlot(int index, const unsigned char record[recordLength]);
-// True when records differ from that in any byte.
-bool programsUnsaved(const unsigned char records[programCount][recordLength]);
-
 inline constexpr int recoveryFilesKept = 20;
 
 // $XDG_STATE_HOME/ora where that is an absolute path, else $HOME/.local/state/ora;
 // empty when home is not an absolute path either. Null means unset.
 std::string recoveryFolder(const char *xdgStateHome, const char *home);
+// The same from this process's environment.
+std::string recoveryFolder();
 
 // "ora-2026-12-26T14-03-05.dat" for the first file of a second, then
 // "ora-2026-12-26T14-03-05_02.dat" up to _99: names sort as they were written.
 std::string recoveryFileName(const std::tm &local, int nth);
 bool isRecoveryFileName(std::string_view name);
+
+// The old ora.dat a save replaced, kept beside them:
+// "ora-2026-12-26T14-03-05-replaced.dat", "ora-2026-12-26T14-03-05_02-replaced.dat".
+std::string replacedFileName(const std::tm &local, int nth);
+bool isReplacedFileName(std::string_view name);
 
 struct RecoveryResult {
     bool ok = false;
@@ -42,6 +42,10 @@ struct RecoveryResult {
 RecoveryResult writeRecoveryFile(const std::string &folder,
                                  const unsigned char records[programCount][recordLength], std::time_t now,
                                  int keep = recoveryFilesKept);
+
+// Keeps the bytes of a replaced ora.dat as writeRecoveryFile keeps programs,
+// named replacedFileName, leaving the newest `keep` of those.
+RecoveryResult writeReplacedFile(const std::string &folder, const std::string &bytes, std::time_t now, int keep);
 
 // Removes all but the newest `keep` recovery files of the folder (by name),
 // and temporaries left by a write cut short an hour or more ago. Other files,

@@ -34,6 +34,12 @@ public:
     void ismetfr();
 
 private:
+    // The timing row shown when the program switches on and off at one moment.
+    void showTimingRowIfOneMoment();
+    // On "Rendben": stores the times and timing the fields show where they
+    // differ from the record, under the checks' rules; false, with the
+    // message shown and the focus on the field, when a text is rejected.
+    bool storeShownValues();
     void stepOnDay();
     void stepOffDay();
     void stepRepeatCount();

@@ -6,12 +6,14 @@
 #include "data/formcmds.h"
 #include "data/program_file.h"
 #include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "file_contents.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -122,9 +124,13 @@ TEST_F(ListTest, EnterEditsTheFocusedSlotAndTheLineShowsTheConfirmedProgram)
     drv->key(kbDown).key(kbDown).key(kbEnter);   // slot 3, the default button
     drv->then([&] {
         editing = EditData[sno] == 3 ? "slot 3" : "another slot";
-        // The edit dialog got slot 3's copy; make it the example program.
+        // The edit dialog got slot 3's copy; make it the example program,
+        // its times in the fields as well, since "Rendben" stores those.
         const Record r = example3();
         std::memcpy(EditData, r.data(), 10);
+        char on[] = " 8:30", off[] = "17:45";
+        beido->setData(on);
+        kiido->setData(off);
     });
     postCommand(*drv, cmEditOk);
     drv->then([&] { after = line(2); });
@@ -279,6 +285,60 @@ TEST_F(ListTest, AFullDiskGivesTheWriteBoxAndKeepsTheOldFile)
     EXPECT_EQ(kept[10 + 2 * 18 + 1], 8);   // slot 3 still empty in the file
     EXPECT_TRUE(programsUnsaved(SerData));
     EXPECT_EQ(lineOf(3), " 3. Hétfő  8.30-tól     - Hétfő 17.45-ig    , 3 napig     ,1.[*] 2.[-] 3.[*]");
+}
+
+// "Kimentés" before "Betöltés" keeps the ora.dat of programs it replaces;
+// where that cannot be kept the save is refused and the file stays.
+TEST_F(ListTest, ASaveBeforeALoadKeepsTheReplacedFileOrIsRefused)
+{
+    const char *const before = std::getenv("XDG_STATE_HOME");
+    const std::string restore = before ? before : "";
+    struct Restore {
+        std::string value;
+        ~Restore() { ::setenv("XDG_STATE_HOME", value.c_str(), 1); }
+    } restoreAtEnd{restore};
+    fillEmptySlots();
+    rememberSavedPrograms(SerData);   // as at the start: nothing loaded
+    unsigned char theirs[programCount][recordLength];
+    std::memcpy(theirs, SerData, sizeof theirs);
+    std::memcpy(theirs[44], example45().data(), recordLength);
+    unsigned char image[programFileSize];
+    programFileImage(image, theirs);
+    const std::string old(reinterpret_cast<char *>(image), sizeof image);
+    writeFile("ora.dat", old);
+
+    // The state folder cannot be made: the write box, ora.dat untouched.
+    writeFile("blocked", "");
+    ::setenv("XDG_STATE_HOME", (dir / "blocked").c_str(), 1);
+    setSerData({example3()});
+    bool box = false;
+    drv->key(kbAltK);
+    drv->then([&] { box = shows(writeFailure) && shows("közben !"); });
+    drv->key(kbEnter).key(kbEsc);
+    run();
+    EXPECT_TRUE(box);
+    EXPECT_EQ(readFile("ora.dat"), old);
+    EXPECT_TRUE(programsUnsaved(SerData));
+
+    // With a place for it, the old file is kept there and the save goes on.
+    ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+    box = false;
+    drv->key(kbAltK);
+    drv->then([&] { box = shows(writeFailure) || shows(openFailure); });
+    drv->key(kbEsc);
+    run();
+    EXPECT_FALSE(box);
+    EXPECT_FALSE(programsUnsaved(SerData));
+    std::vector<std::string> kept = folderEntries(dir / "state/ora");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(isReplacedFileName(kept[0])) << kept[0];
+    EXPECT_EQ(readFile(dir / ("state/ora/" + kept[0])), old);
+    EXPECT_NE(readFile("ora.dat"), old);
+
+    // Saved again over what it wrote: nothing more is kept.
+    drv->key(kbAltK).key(kbEsc);
+    run();
+    EXPECT_EQ(folderEntries(dir / "state/ora").size(), 1u);
 }
 
 // The program itself: F3 opens the list titled "Szerkesztés" over the

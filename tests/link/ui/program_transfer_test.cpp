@@ -2,10 +2,11 @@
 #include "transfer_fixture.h"
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include "data/derive.h"
-#include "data/recovery_file.h"
+#include "data/saved_programs.h"
 #include "platform/keyboard.h"
 
 using namespace rec;
@@ -264,20 +265,30 @@ TEST_F(ProgramTransfer, KeyDuringTheConnectionIsAUserStop)
     EXPECT_EQ(dialog->infoView, nullptr);
 }
 
-TEST_F(ProgramTransfer, KeyDuringTheSendEndsItWithTheErrorBox)
+// A key during the send is a stop, told in the window: where it stopped, and
+// that the controller now holds old and new programs; the next key closes it.
+TEST_F(ProgramTransfer, KeyDuringTheSendIsAUserStop)
 {
     startSim({});
     putSlot(slot3());
     init_read = 0;   // as left by an earlier read of a never-filled table
     answerBox();
-    // Pressed while the frames go out: the next synchronisation stops.
+    // Pressed while the frames go out: taken by the next wait.
     answer([this] { return TheTopView == nullptr && framesReceived().size() >= 5; }, 'x');
-    const size_t box = answerBox();
+    const size_t stop = answerWindow("Felhasználói megállítás");
     EXPECT_EQ(dialog->write_prog(), -1);
-    EXPECT_TRUE(seen(box).shows(" Hiba a letöltés közben !!!")) << seen(box).text();
-    EXPECT_LT(framesReceived().size(), 50u);
+    const Snapshot &w = seen(stop);
+    EXPECT_EQ(windowText(w, 26, 2, 23), "Felhasználói megállítás") << w.text();
+    EXPECT_EQ(windowText(w, 1, 1, 48), "  A vezérlőben régi és új programok vegyesen.   ") << w.text();
+    // The slot line as the stop found it: the frame sent last, or the next.
+    EXPECT_EQ(windowText(w, 15, 3, 7), "program") << w.text();
+    const int shown = std::atoi(windowText(w, 10, 3, 3).c_str());
+    const int sent = int(framesReceived().size());
+    EXPECT_TRUE(shown == sent || shown == sent - 1) << shown << " shown, " << sent << " sent";
+    EXPECT_LT(sent, 50);
     EXPECT_EQ(init_read, 0);
-    EXPECT_EQ(dos::kbhit(), 0);
+    EXPECT_EQ(dos::kbhit(), 0) << "both keys are taken";
+    EXPECT_EQ(dialog->infoView, nullptr);
 }
 
 TEST_F(ProgramTransfer, ReadRebuildsTheRecords)
@@ -440,9 +451,12 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
         putSlot(timedSlot20());
         if (c.command == cmDataallit)
             answerBox();
-        answerWindow("Timeout !!!");
+        const size_t window = answerWindow("Timeout !!!");
         const size_t why = answerBox();
         run(c.command);
+        // A send cut short says what it leaves in the controller.
+        const bool mixed = windowText(seen(window), 1, 1, 48).find("régi és új programok vegyesen") != std::string::npos;
+        EXPECT_EQ(mixed, c.command == cmDataallit) << seen(window).text();
         EXPECT_TRUE(seen(why).shows("COM2")) << seen(why).text();
         EXPECT_TRUE(seen(why).shows(sim.pty())) << seen(why).text();
         // The reason is the dropped line, not a device that cannot be found.
