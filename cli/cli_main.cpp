@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "os/system_error.h"
 #include "text_out.h"
 #include "usage.h"
 
@@ -75,7 +76,7 @@ int cliMain(int argc, char *argv[])
     // with an error) leaves the caller without the answer, whatever it was:
     // diff's 0 or 1 would be a verdict on nothing.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        printError("írási hiba a kimeneten: %s", std::strerror(errno));
+        printError("írási hiba a kimeneten: %s", os::systemErrorText(errno).c_str());
         return exitUsage;
     }
     // Nothing left to say it on.

@@ -10,6 +10,7 @@
 #include "exit_codes.h"
 #include "interruption.h"
 #include "os/replace_file.h"
+#include "save_target.h"
 #include "line_setup.h"
 #include "text_out.h"
 #include "transfer_outcome.h"
@@ -37,21 +38,6 @@ struct TargetState {
                                                   st.st_mtim.tv_nsec == o.st.st_mtim.tv_nsec));
     }
 };
-
-// Told before the 50 slots are read, not after: a name that takes no file
-// (a folder, one in a missing or closed folder, a device, a file no one may
-// write). The save asks again; this only spares the controller's time.
-bool canSave(const std::string &path)
-{
-    const int refused = os::replaceRefusal(path);
-    if (refused == 0)
-        return true;
-    printError("%s: nem menthető: %s", path.c_str(),
-               refused == EISDIR   ? "ez egy mappa"
-               : refused == EINVAL ? "nem közönséges fájl"
-                                   : std::strerror(refused));
-    return false;
-}
 
 // The slots whose data the controller gave implausibly, each on its own line:
 // the backup holds them empty, not as the controller has them.

@@ -64,4 +64,6 @@ if(DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6")
 endif()
+# The C library's Hungarian messages, for the system error texts inside ours.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libc-l10n")
 include(CPack)

@@ -5,6 +5,7 @@
 #include "csv_import.h"
 #include "data/program_file.h"
 #include "program_records.h"
+#include "test_locales.h"
 #include "text_lines.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,34 @@ TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    }
+}
+
+// The C library's words inside the Hungarian sentence are the locale's
+// language where it has them, and UTF-8 whatever the locale's character set.
+TEST_F(CliList, SystemErrorTextsInTheLocalesLanguageAsUtf8)
+{
+    const std::string latin2 = latin2LocaleDir();
+    ASSERT_FALSE(latin2.empty());
+    struct {
+        const char *what;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char *says;
+    } cases[] = {
+        {"C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, "No such file or directory"},
+        {"Hungarian in ISO-8859-2", {{"LOCPATH", latin2}, locpathLeakSuppression(), {"LC_ALL", "hu_HU"}},
+         "Nincs ilyen fájl vagy könyvtár"},
+        {"Hungarian by LC_MESSAGES alone",
+         {{"LOCPATH", latin2}, locpathLeakSuppression(), {"LC_ALL", ""}, {"LC_MESSAGES", "hu_HU"}},
+         "Nincs ilyen fájl vagy könyvtár"},
+        {"a locale not installed", {{"LC_ALL", "hu_XX.UTF-8"}}, "No such file or directory"},
+    };
+    for (const auto &c : cases) {
+        Options o = inDir(dir.path);
+        o.env = c.env;
+        const Outcome r = runOra({"list", "missing.dat"}, o);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_EQ(r.err, std::string("ora: missing.dat: nem lehet megnyitni: ") + c.says + "\n") << c.what;
     }
 }
 

@@ -124,10 +124,20 @@ TEST_F(CliWeek, SvgIsWrittenWholeAndLabelsTheBarsThatDriveAnOutput)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, svg);
     fs::create_directory(dir.path / "folder.svg");
-    r = ora({"week", "--svg", "folder.svg"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("ora: folder.svg: nem lehet megnyitni írásra", 0), 0u) << r.err;
+    const struct {
+        const char *target, *says;
+    } refused[] = {
+        {"folder.svg", "ora: folder.svg: nem menthető: ez egy mappa\n"},
+        {"/dev/full", "ora: /dev/full: nem menthető: nem közönséges fájl\n"},
+        {"gone/week.svg", "ora: gone/week.svg: nem menthető: No such file or directory\n"},
+    };
+    for (const auto &t : refused) {
+        r = ora({"week", "--svg", t.target}, {}, {{"LC_ALL", "C.UTF-8"}});
+        EXPECT_EQ(r.status, 2) << t.target;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, t.says);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder.svg", "ora.dat", "week.svg"}));
 }
 
 TEST_F(CliWeek, SlotsLeftOutOfThePictureAreNamedAndExitOne)
