@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "os/system_error.h"
 #include "text_out.h"
 #include "usage.h"
 
@@ -110,7 +111,7 @@ int cliMain(int argc, char *argv[], const os::ClosedStandardDescriptors &closed)
         if (closed.output)
             printError("a szabványos kimenet zárva volt");
         else if (!readerGone(STDOUT_FILENO))
-            printError("írási hiba a kimeneten: %s", std::strerror(outputError));
+            printError("írási hiba a kimeneten: %s", os::systemErrorText(outputError).c_str());
     }
     // Nothing left to say it on.
     const bool errorsLost = std::fflush(stderr) != 0 || std::ferror(stderr) || closed.error;

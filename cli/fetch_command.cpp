@@ -10,6 +10,8 @@
 #include "exit_codes.h"
 #include "interruption.h"
 #include "os/replace_file.h"
+#include "os/system_error.h"
+#include "save_target.h"
 #include "line_setup.h"
 #include "text_out.h"
 #include "transfer_outcome.h"
@@ -38,21 +40,6 @@ struct TargetState {
     }
 };
 
-// Told before the 50 slots are read, not after: a name that takes no file
-// (a folder, one in a missing or closed folder, a device, a file no one may
-// write). The save asks again; this only spares the controller's time.
-bool canSave(const std::string &path)
-{
-    const int refused = os::replaceRefusal(path);
-    if (refused == 0)
-        return true;
-    printError("%s: nem menthető: %s", path.c_str(),
-               refused == EISDIR   ? "ez egy mappa"
-               : refused == EINVAL ? "nem közönséges fájl"
-                                   : std::strerror(refused));
-    return false;
-}
-
 // Why a save stopped while writing, in the words its user needs: a
 // file-size limit is no full disk, and the cure is another.
 std::string writeFailure(int error)
@@ -61,7 +48,7 @@ std::string writeFailure(int error)
     case EFBIG: return "a fájlméret-korlát nem engedi (ulimit -f)";
     case ENOSPC: return "tele a lemez";
     case EDQUOT: return "elfogyott a lemezkvóta";
-    default: return std::strerror(error);
+    default: return os::systemErrorText(error);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "exit_codes.h"
 #include "os/descriptor_io.h"
 #include "os/replace_file.h"
+#include "os/system_error.h"
 #include "text_out.h"
 
 namespace {
@@ -31,18 +32,18 @@ bool readCsv(const std::string &path, std::string &text)
     if (path != "-") {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
-            printError("%s: nem lehet megnyitni: %s", path.c_str(), std::strerror(errno));
+            printError("%s: nem lehet megnyitni: %s", path.c_str(), os::systemErrorText(errno).c_str());
             return false;
         }
         struct stat st;
-        const char *refused = ::fstat(fd, &st) != 0 ? std::strerror(errno)
+        std::string refused = ::fstat(fd, &st) != 0 ? os::systemErrorText(errno)
                               : S_ISDIR(st.st_mode) ? "ez egy mappa"
                               : !S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode) ? "nem közönséges fájl"
-                                                                                : nullptr;
-        if (!refused && S_ISFIFO(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-            refused = std::strerror(errno);
-        if (refused) {
-            printError("%s: nem lehet megnyitni: %s", path.c_str(), refused);
+                                                                                : "";
+        if (refused.empty() && S_ISFIFO(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+            refused = os::systemErrorText(errno);
+        if (!refused.empty()) {
+            printError("%s: nem lehet megnyitni: %s", path.c_str(), refused.c_str());
             ::close(fd);
             return false;
         }
@@ -52,7 +53,7 @@ bool readCsv(const std::string &path, std::string &text)
         ::close(fd);
     const char *name = path == "-" ? "a szabványos bemenet" : path.c_str();
     if (r.error) {
-        printError("%s: olvasási hiba: %s", name, std::strerror(r.error));
+        printError("%s: olvasási hiba: %s", name, os::systemErrorText(r.error).c_str());
         return false;
     }
     if (r.overLimit) {
@@ -69,7 +70,7 @@ bool existingFile(const std::string &path, bool &exists)
     struct stat st;
     exists = ::stat(path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) {
-        printError("%s: nem menthető: %s", path.c_str(), std::strerror(errno));
+        printError("%s: nem menthető: %s", path.c_str(), os::systemErrorText(errno).c_str());
         return false;
     }
     if (exists && !S_ISREG(st.st_mode)) {
@@ -121,6 +122,6 @@ int importCommand(const Arguments &a)
         return exitOk;
     printError("%s: %s: %s; a régi fájl változatlan", path.c_str(),
                r.status == os::ReplaceStatus::notOpened ? "nem lehet megnyitni írásra" : "az írás nem sikerült",
-               std::strerror(r.error));
+               os::systemErrorText(r.error).c_str());
     return exitUsage;
 }

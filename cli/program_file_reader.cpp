@@ -11,6 +11,7 @@
 #include "data/empty_slot.h"
 #include "data/program_file.h"
 #include "os/descriptor_io.h"
+#include "os/system_error.h"
 #include "platform/cp852_literal.h"
 #include "text_out.h"
 
@@ -23,11 +24,11 @@ bool readProgramFile(const std::string &path, ProgramFile &f)
     if (f.damaged < 0) {
         // The loader says only that it could not; say why.
         struct stat st;
-        const char *why = ::stat(path.c_str(), &st) != 0 ? std::strerror(errno)
-                          : S_ISDIR(st.st_mode)          ? "ez egy mappa"
-                          : !S_ISREG(st.st_mode)         ? "nem közönséges fájl"
-                                                         : std::strerror(EACCES);
-        printError("%s: nem lehet megnyitni: %s", path.c_str(), why);
+        const std::string why = ::stat(path.c_str(), &st) != 0 ? os::systemErrorText(errno)
+                                : S_ISDIR(st.st_mode)          ? "ez egy mappa"
+                                : !S_ISREG(st.st_mode)         ? "nem közönséges fájl"
+                                                               : os::systemErrorText(EACCES);
+        printError("%s: nem lehet megnyitni: %s", path.c_str(), why.c_str());
         return false;
     }
     struct stat st;

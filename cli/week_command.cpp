@@ -12,7 +12,9 @@
 #include "data/program_time.h"
 #include "exit_codes.h"
 #include "os/replace_file.h"
+#include "os/system_error.h"
 #include "program_file_reader.h"
+#include "save_target.h"
 #include "text_out.h"
 #include "usage.h"
 #include "week_chart.h"
@@ -43,12 +45,14 @@ bool writeSvg(const std::string &path, const std::string &svg)
 {
     if (path == "-")
         return std::fputs(svg.c_str(), stdout) >= 0;
+    if (!canSave(path))
+        return false;
     const os::ReplaceResult r = os::replaceFile(path, svg);
     if (r.ok())
         return true;
     printError("%s: %s: %s; a régi fájl változatlan", path.c_str(),
                r.status == os::ReplaceStatus::notOpened ? "nem lehet megnyitni írásra" : "az írás nem sikerült",
-               std::strerror(r.error));
+               os::systemErrorText(r.error).c_str());
     return false;
 }
 

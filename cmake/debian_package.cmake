@@ -40,6 +40,8 @@ add_custom_command(
   COMMENT "Compressing the changelog")
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.gz)
 install(FILES ${ORA_COPYRIGHT} ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example programs that README's command-line examples read.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/ora.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ora)
@@ -62,4 +64,6 @@ if(DPKG_SHLIBDEPS)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libtinfo6")
 endif()
+# The C library's Hungarian messages, for the system error texts inside ours.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libc-l10n")
 include(CPack)

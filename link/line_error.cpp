@@ -2,10 +2,32 @@
 
 #include "link/line_holder.h"
 #include "link/serial_port.h"
+#include "codepage/codepage.h"
+#include "os/system_error.h"
 #include "platform/cp852_literal.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// The C library's text for errnum (UTF-8, the locale's language) in code
+// page 852, as the messages around it; a character it lacks becomes '?'.
+std::string systemErrorCp852(int errnum)
+{
+    const std::string utf8 = os::systemErrorText(errnum);
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        i += codepage::decodeUtf8(utf8.data() + i, utf8.size() - i, c);
+        const int b = codepage::fromUnicode(c);
+        out.push_back(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+} // namespace
 
 LineErrorReason lineErrorReason(const LineError &e)
 {
@@ -75,7 +97,7 @@ LineErrorReason lineErrorReason(const LineError &e)
         line("A vonal megszakadt, az eszköz eltűnt."_cp);
         break;
     default:
-        line("Az eszköz nem nyitható meg ("_cp, e.error ? std::strerror(e.error) : "?", ").");
+        line("Az eszköz nem nyitható meg ("_cp, e.error ? systemErrorCp852(e.error).c_str() : "?", ").");
         break;
     }
     return r;

@@ -30,43 +30,6 @@ TRect screenRect()
     return TRect(0, 0, TScreen::screenWidth, TScreen::screenHeight);
 }
 
-std::vector<TView *> subviews(TGroup *g)
-{
-    std::vector<TView *> views;
-    if (g)
-        for (TView *v = g->first(); v; v = v->nextView())
-            views.push_back(v);
-    return views;
-}
-
-// Moves back inside g each of its subviews that g's change of size left
-// (partly) outside and that its grow mode does not move: along each axis on
-// which it fits, a centred view is centred again, another moved in just far
-// enough. Along an axis on which it cannot fit it stays, cut off meanwhile,
-// so that it is whole where it was when g grows back. A view not among
-// `placed` was put in while nothing could be seen and is centred anew along
-// its centred axes, as on a screen of this size.
-void keepInside(TGroup *g, const std::vector<TView *> &placed)
-{
-    auto fit = [](int &pos, int len, int room, bool centred, bool anew) {
-        if (centred && anew)
-            pos = (room - len) / 2;
-        if (len > room || (pos >= 0 && pos + len <= room))
-            return;
-        pos = centred ? (room - len) / 2 : std::clamp(pos, 0, room - len);
-    };
-    for (TView *v : subviews(g)) {
-        if (v->growMode != 0)
-            continue;
-        const bool anew = std::find(placed.begin(), placed.end(), v) == placed.end();
-        TPoint o = v->origin;
-        fit(o.x, v->size.x, g->size.x, v->options & ofCenterX, anew);
-        fit(o.y, v->size.y, g->size.y, v->options & ofCenterY, anew);
-        if (o != v->origin)
-            v->changeBounds(TRect(o, o + v->size));
-    }
-}
-
 // The notice's lines: the words of `text` gathered into lines of at most
 // `width` bytes; a longer word is cut.
 std::vector<std::string> noticeLines(const std::string &text, int width)
@@ -179,22 +142,24 @@ void TProgram::setScreenMode(ushort mode)
     TScreen::setVideoMode(mode);
     initScreen();
     TScreen::adaptToDriverSize();
-    // Too small: the views stop drawing before the new size reaches them,
-    // and none is moved, so that they come back as they were.
-    const Boolean small = screenTooSmall();
-    if (small)
+    fitScreen();
+}
+
+// Too small: the views stop drawing and keep the bounds they had, so that
+// they are laid out only for the screen that finally shows them, as if the
+// small ones between had never been (what they draw meanwhile is cut at the
+// screen's edges).
+void TProgram::fitScreen()
+{
+    if (screenTooSmall()) {
         showSmallScreenNotice();
-    TRect r(0, 0, TScreen::screenWidth, TScreen::screenHeight);
-    changeBounds(r);
-    if (small)
         return;
+    }
+    changeBounds(TRect(0, 0, TScreen::screenWidth, TScreen::screenHeight));
     if (noticeShown)
         leaveSmallScreen();
-    else {
-        keepInside(deskTop, subviews(deskTop));
-        keepInside(this, subviews(this));
+    else
         redraw();
-    }
 }
 
 TPalette &TProgram::getPalette() const
@@ -398,7 +363,7 @@ void TProgram::setMinScreenSize(TPoint size)
     if (screenTooSmall())
         showSmallScreenNotice();
     else if (noticeShown)
-        leaveSmallScreen();
+        fitScreen();
 }
 
 std::string TProgram::smallScreenNotice(TPoint size)
@@ -421,9 +386,6 @@ void TProgram::showSmallScreenNotice()
     if (!noticeShown) {
         noticeShown = True;
         setState(sfExposed, False);
-        viewsBeforeNotice = subviews(deskTop);
-        const std::vector<TView *> own = subviews(this);
-        viewsBeforeNotice.insert(viewsBeforeNotice.end(), own.begin(), own.end());
     }
     const int w = TScreen::screenWidth, h = TScreen::screenHeight;
     TScreenCell *cells = tvscreen::cells();
@@ -439,12 +401,8 @@ void TProgram::showSmallScreenNotice()
     tvscreen::setCursor({0, 0}, csHidden);
 }
 
-// The views as they would be had the screen had this size all along.
 void TProgram::leaveSmallScreen()
 {
-    keepInside(deskTop, viewsBeforeNotice);
-    keepInside(this, viewsBeforeNotice);
-    viewsBeforeNotice.clear();
     noticeShown = False;
     setState(sfExposed, True);
     redraw();

@@ -134,6 +134,19 @@ void TView::calcBounds(TRect &bounds, TPoint delta)
         bounds.b.x = bounds.a.x + rangeLimit(bounds.b.x - bounds.a.x, minLim.x, maxLim.x);
     if (bounds.b.y - bounds.a.y != size.y)
         bounds.b.y = bounds.a.y + rangeLimit(bounds.b.y - bounds.a.y, minLim.y, maxLim.y);
+    // A view placed centred stays centred along an axis its grow mode leaves
+    // alone: the owner's new size centres it again, shrinking or growing.
+    if (!owner)
+        return;
+    auto centre = [](int &a, int &b, int room) {
+        const int len = b - a;
+        a = (room - len) / 2;
+        b = a + len;
+    };
+    if ((options & ofCenterX) && !(growMode & (gfGrowLoX | gfGrowHiX)))
+        centre(bounds.a.x, bounds.b.x, sx);
+    if ((options & ofCenterY) && !(growMode & (gfGrowLoY | gfGrowHiY)))
+        centre(bounds.a.y, bounds.b.y, sy);
 }
 
 void TView::changeBounds(const TRect &bounds)
@@ -198,6 +211,7 @@ void TView::change(uchar mode, TPoint delta, TPoint &p, TPoint &s, ushort ctrlSt
 
 void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, TPoint maxSize)
 {
+    const TRect dragStart = getBounds();
     setState(sfDragging, True);
     if (event.what == evMouseDown) {
         if (mode & dmDragMove) {
@@ -241,6 +255,9 @@ void TView::dragView(TEvent &event, uchar mode, TRect &limits, TPoint minSize, T
         }
     }
     setState(sfDragging, False);
+    // Where the operator put it, it stays: no longer centred on a resize.
+    if (getBounds() != dragStart)
+        options &= ~ofCentered;
 }
 
 // Visibility and drawing

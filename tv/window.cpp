@@ -1,6 +1,8 @@
 #include <tvision/post_command.h>
 #include <tvision/views.h>
 
+#include <algorithm>
+
 TPoint TWindow::minWinSize = {16, 6};
 
 TWindowInit::TWindowInit(TFrame *(*cFrame)(TRect)) : createFrame(cFrame) {}
@@ -59,6 +61,34 @@ void TWindow::sizeLimits(TPoint &min, TPoint &max)
 {
     TView::sizeLimits(min, max);
     min = minWinSize;
+}
+
+// After its grow mode, a window is kept wholly inside its owner: moved in
+// along each axis, and shrunk first if it is larger and may be resized.
+// Along an axis on which it still cannot fit, its top or left edge shows.
+void TWindow::calcBounds(TRect &bounds, TPoint delta)
+{
+    TGroup::calcBounds(bounds, delta);
+    if (!owner)
+        return;
+    TPoint minLim, maxLim;
+    sizeLimits(minLim, maxLim);
+    auto fit = [this](int &a, int &b, int room, int minLen, bool centred) {
+        int len = b - a;
+        if (len > room && (flags & wfGrow))
+            len = std::max(room, minLen);
+        if (centred)
+            a = (room - len) / 2;
+        if (len >= room)
+            a = 0;
+        else
+            a = std::clamp(a, 0, room - len);
+        b = a + len;
+    };
+    fit(bounds.a.x, bounds.b.x, owner->size.x, minLim.x,
+        (options & ofCenterX) && !(growMode & (gfGrowLoX | gfGrowHiX)));
+    fit(bounds.a.y, bounds.b.y, owner->size.y, minLim.y,
+        (options & ofCenterY) && !(growMode & (gfGrowLoY | gfGrowHiY)));
 }
 
 void TWindow::zoom()

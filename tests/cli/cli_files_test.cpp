@@ -5,6 +5,7 @@
 #include "csv_import.h"
 #include "data/program_file.h"
 #include "program_records.h"
+#include "test_locales.h"
 #include "text_lines.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,41 @@ TEST_F(CliList, FileThatCannotBeReadIsAUsageError)
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << r.err;
+    }
+}
+
+// The C library's words inside the Hungarian sentence are the locale's
+// language where it has them, and UTF-8 whatever the locale's character set:
+// a file that is not there, and a serial device behind a link that loops
+// (whose text passes the code page of the line's messages).
+TEST_F(CliList, SystemErrorTextsInTheLocalesLanguageAsUtf8)
+{
+    const std::string latin2 = latin2LocaleDir();
+    ASSERT_FALSE(latin2.empty());
+    std::filesystem::create_symlink("loop", dir.path / "loop");
+    const std::string english[] = {"No such file or directory", "Too many levels of symbolic links"};
+    const std::string hungarian[] = {"Nincs ilyen fájl vagy könyvtár", "Túl sok szimbolikus link"};
+    struct {
+        const char *what;
+        std::vector<std::pair<std::string, std::string>> env;
+        const std::string *says;
+    } cases[] = {
+        {"C.UTF-8", {{"LC_ALL", "C.UTF-8"}}, english},
+        {"Hungarian in ISO-8859-2", {{"LOCPATH", latin2}, locpathLeakSuppression(), {"LC_ALL", "hu_HU"}}, hungarian},
+        {"Hungarian by LC_MESSAGES alone",
+         {{"LOCPATH", latin2}, locpathLeakSuppression(), {"LC_ALL", ""}, {"LC_MESSAGES", "hu_HU"}}, hungarian},
+        {"a locale not installed", {{"LC_ALL", "hu_XX.UTF-8"}}, english},
+    };
+    for (const auto &c : cases) {
+        Options o = inDir(dir.path);
+        o.env = c.env;
+        Outcome r = runOra({"list", "missing.dat"}, o);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_EQ(r.err, "ora: missing.dat: nem lehet megnyitni: " + c.says[0] + "\n") << c.what;
+        o.env.emplace_back("ORA_COM2", (dir.path / "loop").string());
+        r = runOra({"clock"}, o);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_NE(r.err.find("Az eszköz nem nyitható meg (" + c.says[1] + ")."), std::string::npos) << r.err;
     }
 }
 

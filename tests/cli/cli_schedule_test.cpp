@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -124,10 +125,20 @@ TEST_F(CliWeek, SvgIsWrittenWholeAndLabelsTheBarsThatDriveAnOutput)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, svg);
     fs::create_directory(dir.path / "folder.svg");
-    r = ora({"week", "--svg", "folder.svg"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("ora: folder.svg: nem lehet megnyitni írásra", 0), 0u) << r.err;
+    const struct {
+        const char *target, *says;
+    } refused[] = {
+        {"folder.svg", "ora: folder.svg: nem menthető: ez egy mappa\n"},
+        {"/dev/full", "ora: /dev/full: nem menthető: nem közönséges fájl\n"},
+        {"gone/week.svg", "ora: gone/week.svg: nem menthető: No such file or directory\n"},
+    };
+    for (const auto &t : refused) {
+        r = ora({"week", "--svg", t.target}, {}, {{"LC_ALL", "C.UTF-8"}});
+        EXPECT_EQ(r.status, 2) << t.target;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, t.says);
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder.svg", "ora.dat", "week.svg"}));
 }
 
 TEST_F(CliWeek, SlotsLeftOutOfThePictureAreNamedAndExitOne)
@@ -181,6 +192,59 @@ TEST_F(CliCheck, ExamplesGiveTheTwoOverlapsAndTheSlotThatDrivesNothing)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
+}
+
+// The shipped examples/ora.dat holds the list's six examples, and README's
+// commands on it print what README shows under them.
+TEST_F(CliCheck, ReadmeExamplesOnTheShippedFilePrintWhatReadmeShows)
+{
+    const char *source = std::getenv("ORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path top(source);
+    EXPECT_EQ(readFile((top / "examples" / "ora.dat").string()), programFileBytes(examples()));
+
+    struct Example {
+        std::string command;
+        std::vector<std::string> shown;
+    };
+    std::vector<Example> found;
+    const std::string prompt = "$ ora ";
+    for (const std::string &line : textLines(readFile((top / "README.md").string()))) {
+        if (line.rfind(prompt, 0) == 0 || line.rfind("```", 0) == 0) {
+            found.push_back({line.find("examples/ora.dat") != std::string::npos && line.rfind(prompt, 0) == 0
+                                 ? line : "", {}});
+            continue;
+        }
+        if (!found.empty())
+            found.back().shown.push_back(line);
+    }
+    std::set<std::string> commands;
+    for (const Example &e : found) {
+        if (e.command.empty())
+            continue;
+        // "$ ora ARGS [| head -N] [# remark]"
+        std::string cmd = e.command.substr(prompt.size());
+        cmd = cmd.substr(0, cmd.find("  #"));
+        std::size_t keep = std::string::npos;
+        if (const std::size_t bar = cmd.find(" | head -"); bar != std::string::npos) {
+            keep = std::stoul(cmd.substr(bar + 9));
+            cmd = cmd.substr(0, bar);
+        }
+        std::vector<std::string> args;
+        std::istringstream words(cmd);
+        for (std::string w; words >> w;)
+            args.push_back(w);
+        commands.insert(args.at(0));
+        Options o = inDir(top);
+        o.env = {{"LC_ALL", "C.UTF-8"}};
+        const Outcome r = runOra(args, o);
+        std::vector<std::string> out = textLines(r.out);
+        if (out.size() > keep)
+            out.resize(keep);
+        EXPECT_EQ(out, e.shown) << e.command;
+        EXPECT_EQ(r.err, "") << e.command;
+    }
+    EXPECT_EQ(commands, (std::set<std::string>{"check", "week"}));
 }
 
 TEST_F(CliCheck, EachKindOfFindingInACraftedFile)

@@ -31,9 +31,11 @@ grep -q "^Copyright: the ora authors$" "$root/usr/share/doc/ora/copyright" || fa
 grep -q "^ Permission is hereby granted" "$root/usr/share/doc/ora/copyright" || fail "copyright lacks the licence"
 expect_file /usr/share/doc/ora/changelog.gz
 gzip -t "$root/usr/share/doc/ora/changelog.gz" || fail "changelog.gz is not gzip'd"
+expect_file /usr/share/doc/ora/examples/ora.dat
+cmp -s "$root/usr/share/doc/ora/examples/ora.dat" "$ORA_SOURCE_DIR/examples/ora.dat" || fail "installed examples differ"
 # Nothing outside the prefix, nothing but what a user needs (the clock-sync
 # units are checked by clock_sync_units.sh).
-unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin/ora(-sim)?|share/ora/ORAHELP\.HLP|share/man/man1/ora(-sim)?\.1\.gz|share/doc/ora/(copyright|changelog\.gz)|lib/systemd/system/ora-clock-sync@\.(service|timer))$' || true)
+unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin/ora(-sim)?|share/ora/ORAHELP\.HLP|share/man/man1/ora(-sim)?\.1\.gz|share/doc/ora/(copyright|changelog\.gz|examples/ora\.dat)|lib/systemd/system/ora-clock-sync@\.(service|timer))$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 # From an empty folder: F1 over the information box opens the help window.

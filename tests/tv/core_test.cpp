@@ -343,14 +343,15 @@ TEST_F(Fixture, ModalDialogKeepsItsSizeWhenTheTerminalShrinksAndGrowsBack)
     drv->then([&] {
         after = d->getBounds();
         textAfter = text->getBounds();
-        bottomLeft = screenChar(10, 1 + 5 + 12);
+        bottomLeft = screenChar(0, 1 + 12);
     });
     drv->key(kbEsc);
     TProgram::deskTop->execView(d);
-    EXPECT_EQ(during.b - during.a, TPoint({60, 13}));   // clipped by the small screen, not cut
-    EXPECT_EQ(after, TRect(10, 5, 70, 18));
+    // Clipped by the small screen, not cut; its top left corner shows.
+    EXPECT_EQ(during, TRect(0, 0, 60, 13));
+    EXPECT_EQ(after, TRect(0, 0, 60, 13));
     EXPECT_EQ(textAfter, TRect(5, 2, 55, 3));
-    EXPECT_EQ(bottomLeft, 0xC8);   // the frame's bottom line is where it was
+    EXPECT_EQ(bottomLeft, 0xC8);   // the frame's bottom line, whole again
     TObject::destroy(d);
 }
 

@@ -1,10 +1,12 @@
-// The program on a screen that changes its size: dialogs kept inside when it
-// shrinks and left where they are when it grows, and below the program's
-// minimum size a notice in place of the views, which come back as they were.
+// The program on a screen that changes its size: windows kept whole, centred
+// ones centred, and below the program's minimum size a notice in place of the
+// views, which come back as they were.
 #define Uses_TApplication
 #define Uses_TDeskTop
 #define Uses_TDialog
 #define Uses_TInputLine
+#define Uses_TKeys
+#define Uses_TWindow
 #include <tvision/tv.h>
 
 #include "headless_app.h"
@@ -45,22 +47,37 @@ std::string wordsOn(THeadlessDriver &d)
     return all;
 }
 
-TEST_F(ScreenSize, ShrinkingKeepsDialogsInsideGrowingLeavesThemThere)
+// Windows at 100x30, then a smaller screen and 100x30 again: a centred one is
+// centred at each size, any other moved (and shrunk, if it may be resized)
+// just far enough to be whole, and left there when the screen grows.
+TEST_F(ScreenSize, WindowsStayWholeAndCentredOnesCentred)
 {
     struct Case {
         const char *what;
         TRect bounds;          // on the desktop (or on the program), at 100x30
-        bool centred, onProgram;
+        bool centred, onProgram, dialog;
         TPoint shrinkTo;
-        TPoint origin;         // after the shrink, and still after growing back
+        TRect shrunk, grown;   // bounds after the shrink and after growing back
     } cases[] = {
-        // Centred at (20, 7) on the 100x28 desktop; at 70 columns centred again across.
-        {"centred, out across", TRect(0, 0, 60, 13), true, false, {70, 25}, {5, 7}},
-        {"centred, out both ways", TRect(0, 0, 60, 13), true, false, {64, 16}, {2, 0}},
-        {"placed, out right and below", TRect(35, 12, 95, 25), false, false, {80, 25}, {20, 10}},
-        {"a box on the program itself", TRect(35, 12, 95, 25), false, true, {80, 25}, {20, 12}},
-        {"too wide to fit: stays across", TRect(5, 2, 95, 12), false, false, {80, 25}, {5, 2}},
-        {"still inside", TRect(10, 3, 50, 13), false, false, {80, 25}, {10, 3}},
+        // Centred at (30, 6) on the 100x28 desktop, and still inside at 80x25.
+        {"centred, still inside", TRect(0, 0, 40, 16), true, false, true, {80, 25},
+         TRect(20, 3, 60, 19), TRect(30, 6, 70, 22)},
+        {"centred, out across", TRect(0, 0, 60, 13), true, false, true, {70, 25},
+         TRect(5, 5, 65, 18), TRect(20, 7, 80, 20)},
+        {"centred, out both ways", TRect(0, 0, 60, 13), true, false, true, {64, 16},
+         TRect(2, 0, 62, 13), TRect(20, 7, 80, 20)},
+        {"placed, out right and below", TRect(35, 12, 95, 25), false, false, true, {80, 25},
+         TRect(20, 10, 80, 23), TRect(20, 10, 80, 23)},
+        {"a box on the program itself", TRect(35, 12, 95, 25), false, true, true, {80, 25},
+         TRect(20, 12, 80, 25), TRect(20, 12, 80, 25)},
+        {"a dialog too wide to fit: its left edge shows", TRect(5, 2, 95, 12), false, false, true, {80, 25},
+         TRect(0, 2, 90, 12), TRect(0, 2, 90, 12)},
+        {"still inside", TRect(10, 3, 50, 13), false, false, true, {80, 25},
+         TRect(10, 3, 50, 13), TRect(10, 3, 50, 13)},
+        // A resizable window of fixed grow mode wider than the new screen is
+        // narrowed to it, and keeps that width when the screen grows.
+        {"a window too wide: narrowed", TRect(2, 1, 92, 11), false, false, false, {80, 25},
+         TRect(0, 1, 80, 11), TRect(0, 1, 80, 11)},
     };
     // The script runs the program's loop until a step ends it.
     auto runUntilQuit = [this] {
@@ -71,21 +88,106 @@ TEST_F(ScreenSize, ShrinkingKeepsDialogsInsideGrowingLeavesThemThere)
     for (const Case &c : cases) {
         drv->resize(100, 30);
         runUntilQuit();
-        TDialog *d = new TDialog(c.bounds, "d");
+        TWindow *w = c.dialog ? new TDialog(c.bounds, "d") : new TWindow(c.bounds, "w", wnNoNumber);
+        if (!c.dialog)
+            w->growMode = 0;
         if (c.centred)
-            d->options |= ofCentered;
+            w->options |= ofCentered;
         TGroup *owner = c.onProgram ? static_cast<TGroup *>(TProgram::application) : TProgram::deskTop;
-        owner->insert(d);
-        TPoint afterShrink{-99, -99}, afterGrow{-99, -99};
+        owner->insert(w);
+        TRect afterShrink, afterGrow;
         drv->resize(c.shrinkTo.x, c.shrinkTo.y).idle();
-        drv->then([&] { afterShrink = d->origin; });
+        drv->then([&] { afterShrink = w->getBounds(); });
         drv->resize(100, 30).idle();
-        drv->then([&] { afterGrow = d->origin; });
+        drv->then([&] { afterGrow = w->getBounds(); });
         runUntilQuit();
-        EXPECT_EQ(afterShrink, c.origin) << c.what;
-        EXPECT_EQ(afterGrow, c.origin) << c.what;
-        EXPECT_EQ(d->size, c.bounds.b - c.bounds.a) << c.what;
-        TObject::destroy(d);
+        EXPECT_EQ(afterShrink, c.shrunk) << c.what;
+        EXPECT_EQ(afterGrow, c.grown) << c.what;
+        TObject::destroy(w);
+    }
+}
+
+// The framework's own window (grow-all, relative) that the operator dragged
+// partly off a 120x40 screen: at 80x25 it is scaled and whole inside; a
+// centred dialog the operator moved is no longer re-centred, only kept inside.
+TEST_F(ScreenSize, WindowsTheOperatorMovedAreKeptInsideNotCentred)
+{
+    drv->resize(120, 40);
+    TWindow *help = new TWindow(TRect(0, 0, 50, 18), "w", wnNoNumber);
+    help->options |= ofCentered;
+    TDialog *box = new TDialog(TRect(0, 0, 40, 10), "d");
+    box->options |= ofCentered;
+    TRect helpAfter, boxAfter;
+    TPoint boxMoved{};
+    drv->then([&] {
+        TProgram::application->insert(help);
+        help->moveTo(85, 35);
+        TProgram::deskTop->insert(box);
+        box->select();
+    });
+    drv->idle();
+    drv->key(kbCtrlF5).key(kbRight).key(kbRight).key(kbDown).key(kbEnter).idle();   // the keyboard drag
+    drv->then([&] { boxMoved = box->origin; });
+    drv->resize(80, 25).idle();
+    drv->then([&] {
+        helpAfter = help->getBounds();
+        boxAfter = box->getBounds();
+        TProgram::application->endModal(cmQuit);
+    });
+    drv->idle();
+    app->run();
+    EXPECT_EQ(boxMoved, TPoint({42, 15}));
+    // Scaled by its grow mode to (57, 22)-(90, 33), then moved in.
+    EXPECT_EQ(helpAfter, TRect(47, 14, 80, 25));
+    // Moved 2 across, 1 down from (40, 14): kept where it fits, not centred (20, 6).
+    EXPECT_EQ(boxAfter, TRect(40, 13, 80, 23));
+    TObject::destroy(help);
+    TObject::destroy(box);
+}
+
+// Through the notice and back the views are laid out as if the screen had
+// gone straight from the size before the notice to the size after it.
+TEST_F(ScreenSize, NoticeBetweenTwoSizesLeavesTheLayoutOfTheDirectStep)
+{
+    struct Case {
+        const char *what;
+        std::vector<TPoint> steps;   // from 120x40, the last one is kept
+    } cases[] = {
+        {"straight to 80x25", {{80, 25}}},
+        {"through 70x20", {{70, 20}, {80, 25}}},
+        {"through 80x25, 70x20 and 60x30", {{80, 25}, {70, 20}, {60, 30}, {80, 25}}},
+    };
+    std::vector<TRect> straight;
+    for (const Case &c : cases) {
+        app->setMinScreenSize({0, 0});
+        drv->resize(120, 40);
+        std::vector<TWindow *> windows = {
+            new TDialog(TRect(0, 0, 40, 16), "centred"),
+            new TDialog(TRect(70, 20, 110, 30), "placed"),
+            new TWindow(TRect(60, 2, 116, 30), "window", wnNoNumber),
+        };
+        windows[0]->options |= ofCentered;
+        std::vector<TRect> bounds;
+        drv->then([&] {
+            for (TWindow *w : windows)
+                TProgram::deskTop->insert(w);
+            app->setMinScreenSize({80, 25});
+        });
+        drv->idle();
+        for (TPoint s : c.steps)
+            drv->resize(s.x, s.y).idle();
+        drv->then([&] {
+            for (TWindow *w : windows)
+                bounds.push_back(w->getBounds());
+            TProgram::application->endModal(cmQuit);
+        });
+        drv->idle();
+        app->run();
+        if (straight.empty())
+            straight = bounds;
+        EXPECT_EQ(bounds, straight) << c.what;
+        for (TWindow *w : windows)
+            TObject::destroy(w);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "codepage/codepage.h"
 #include "drivers/display_driver.h"
 #include "pty_child.h"
+#include "test_locales.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +30,6 @@ namespace {
 
 const std::string xtermAcsc = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 const std::string linuxAcsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-
-// The Hungarian ISO-8859-2 locale of the tests, for LOCPATH: made once per build tree.
-std::string latin2LocaleDir()
-{
-    static std::string dir;
-    if (!dir.empty())
-        return dir;
-    const std::string src = testSourceDir(), build = testBuildDir();
-    // The script says where it made the locale: the build, or a temporary
-    // folder when the build is another user's.
-    std::string cmd = std::string("bash '") + src + "/tests/make_latin2_locale.sh' '" + build + "/test-locales'";
-    std::string made;
-    if (std::FILE *out = popen(cmd.c_str(), "r")) {
-        char line[4096];
-        while (std::fgets(line, sizeof line, out))
-            made += line;
-        if (pclose(out) != 0)
-            made.clear();
-    }
-    if (made.empty() || made.back() != '\n') {
-        ADD_FAILURE() << cmd << " failed";
-        return {};
-    }
-    made.pop_back();
-    dir = made;
-    return dir;
-}
 
 std::string glyphOf(const TTerminalCharset &cs, unsigned char b)
 {

@@ -128,6 +128,8 @@ protected:
 
 private:
     Boolean screenTooSmall() const;
+    // Takes the screen's size, or shows the notice while it is too small.
+    void fitScreen();
     void showSmallScreenNotice();
     void leaveSmallScreen();
     void getEventTooSmall(TEvent &event);
@@ -141,8 +143,6 @@ private:
     TPoint minScreenSize{0, 0};
     Boolean noticeShown = False;
     Boolean idleDue = True;   // an event came since idle() last ran
-    // The views of the desktop and the program when the notice came.
-    std::vector<TView *> viewsBeforeNotice;
 };
 
 class TApplication : public TProgram {

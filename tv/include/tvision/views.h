@@ -343,6 +343,7 @@ public:
     static TFrame *initFrame(TRect);
     virtual void setState(ushort aState, Boolean enable);
     virtual void sizeLimits(TPoint &min, TPoint &max);
+    virtual void calcBounds(TRect &bounds, TPoint delta);
     TScrollBar *standardScrollBar(ushort aOptions);
     virtual void zoom();
     virtual void shutDown();
