@@ -1,5 +1,5 @@
-// The check of 50 slots: what it finds, in the lines the command line
-// prints, and that no bytes make it (or the week's pictures) fail.
+// The check's report: the lines the command line prints of what the check
+// of 50 slots finds, and that no bytes make it (or the week's pictures) fail.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -26,13 +26,7 @@ std::vector<std::string> lines(const Slots &s)
     return out;
 }
 
-Record moved(Record r, int slot)
-{
-    r[sno] = static_cast<unsigned char>(slot);
-    return r;
-}
-
-TEST(ScheduleCheck, ExamplesOfTheListOverlapTwiceAndOneDrivesNothing)
+TEST(CheckReport, ExamplesOfTheListOverlapTwiceAndOneDrivesNothing)
 {
     const std::vector<std::string> want = {
         "9. program: nem kapcsol semmit: nincs kimenete",
@@ -42,26 +36,9 @@ TEST(ScheduleCheck, ExamplesOfTheListOverlapTwiceAndOneDrivesNothing)
         "22:15-kor)",
     };
     EXPECT_EQ(lines(examples()), want);
-
-    const std::vector<Finding> f = checkSchedule(examples().r);
-    ASSERT_EQ(f.size(), 3u);
-    EXPECT_EQ(f[0].kind, FindingKind::doesNothing);
-    EXPECT_TRUE(f[0].noOutput);
-    EXPECT_FALSE(f[0].noDuration);
-    EXPECT_EQ(f[1].kind, FindingKind::overlap);
-    EXPECT_EQ(f[1].slots, (std::vector<int>{3, 45}));
-    EXPECT_EQ(f[1].output, 3);
-    ASSERT_EQ(f[1].parts.size(), 1u);
-    const int wednesday = 3 * daySeconds;
-    EXPECT_EQ(f[1].parts[0].start, wednesday + 14 * 3600 + 20 * 60);
-    EXPECT_EQ(f[1].parts[0].end, wednesday + 16 * 3600);
-    EXPECT_EQ(f[1].parts[0].firstOff, wednesday + 17 * 3600 + 45 * 60);
-    EXPECT_EQ(f[1].parts[0].secondOff, wednesday + 16 * 3600);
-    EXPECT_EQ(f[2].slots, (std::vector<int>{7, 45}));
-    EXPECT_EQ(f[2].output, 2);
 }
 
-TEST(ScheduleCheck, OneProgramAmongDefaultEmptySlotsIsClean)
+TEST(CheckReport, OneProgramAmongDefaultEmptySlotsIsClean)
 {
     EXPECT_TRUE(checkSchedule(Slots{example3()}.r).empty());
     EXPECT_TRUE(checkSchedule(Slots{}.r).empty());
@@ -71,7 +48,7 @@ TEST(ScheduleCheck, OneProgramAmongDefaultEmptySlotsIsClean)
     EXPECT_EQ(lines(s), std::vector<std::string>{});
 }
 
-TEST(ScheduleCheck, EachKindInTheOrderOfKinds)
+TEST(CheckReport, EachKindInTheOrderOfKinds)
 {
     Slots s{
         program(1, 1, 24, 0, 1, 9, 0, 0, 1, 1),             // hour out of range
@@ -111,7 +88,7 @@ TEST(ScheduleCheck, EachKindInTheOrderOfKinds)
     EXPECT_EQ(lines(s), want);
 }
 
-TEST(ScheduleCheck, OverlapsMondayFirstAndWithProgramsOnAllWeek)
+TEST(CheckReport, OverlapsMondayFirstAndWithProgramsOnAllWeek)
 {
     Slots s{
         program(1, 1, 0, 0, 0, 23, 0, 1, 2, 1),    // Monday 00:00 to Sunday 23:00 twice: on all week
@@ -132,21 +109,7 @@ TEST(ScheduleCheck, OverlapsMondayFirstAndWithProgramsOnAllWeek)
     EXPECT_EQ(lines(s), want);
 }
 
-TEST(ScheduleCheck, RecordsLeftOutOfThePictureAreNotJudgedAsPrograms)
-{
-    // Identical damaged programs, and a damaged one over a good one: only
-    // the damage is reported.
-    const Record bad = edited(example45(), scrc, 0);
-    Slots s{example3(), moved(bad, 44), bad};
-    const std::vector<Finding> f = checkSchedule(s.r);
-    ASSERT_EQ(f.size(), 2u);
-    for (const Finding &x : f)
-        EXPECT_EQ(x.kind, FindingKind::controllerMismatch);
-    EXPECT_EQ(f[0].slots, std::vector<int>{44});
-    EXPECT_EQ(f[1].slots, std::vector<int>{45});
-}
-
-TEST(ScheduleCheck, RangeFaultsInWords)
+TEST(CheckReport, RangeFaultsInWords)
 {
     struct {
         Record r;
@@ -175,7 +138,7 @@ TEST(ScheduleCheck, RangeFaultsInWords)
     }
 }
 
-TEST(ScheduleCheck, TheArticleAsTheNumberIsSpoken)
+TEST(CheckReport, TheArticleAsTheNumberIsSpoken)
 {
     // "az 1.", "az 5.", "az 50." but "a 2.", "a 15."
     Slots s{program(1, 2, 8, 0, 2, 9, 0, 0, 1, 1), program(5, 2, 8, 30, 2, 9, 30, 0, 1, 1),
@@ -213,7 +176,7 @@ int columns(const std::string &line)
     return n;
 }
 
-TEST(ScheduleCheck, AnyBytesGiveFindingsAndPicturesWithinBounds)
+TEST(CheckReport, AnyBytesGiveFindingsAndPicturesWithinBounds)
 {
     // Random bytes, programs the editor makes, and such programs with one
     // byte damaged: the spans keep their rules, only good records are drawn,
