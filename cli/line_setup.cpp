@@ -88,11 +88,8 @@ void reportDeviceError(const LineChoice &v, const LineError &e, const std::strin
     char text[512];
     lineErrorText(e, v.settings.portIndex, text, sizeof text);
     std::string line;
-    for (const char *p = text; *p; ++p) {
-        if (*p == '\x03')
-            continue;   // the centring mark of a message box
+    for (const char *p = text; *p; ++p)
         line.push_back(*p == '\n' ? ' ' : *p);
-    }
     const std::string port = portName(v.settings.portIndex);
     std::string advice;
     if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)

@@ -25,7 +25,7 @@ std::string clockBoxText(const unsigned char *reply)
     const int wi = weekdayIndex(reply[clockbyte::weekday]);
 
     char text[160];
-    std::snprintf(text, sizeof text, "\x03%s\n\x03 %02x%02x.%s.%2x %s\n\x03%2x:%02x", "Adatok letöltve"_cp,
+    std::snprintf(text, sizeof text, "%s\n %02x%02x.%s.%2x %s\n%2x:%02x", "Adatok letöltve"_cp,
                   reply[century], reply[year], hi >= 0 ? mhonap[hi] : monthDigits, reply[day], wi >= 0 ? mnap[wi] : weekdayDigits,
                   reply[hour], reply[minute]);
     return text;

@@ -110,9 +110,9 @@ void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n)
     const LineErrorReason r = lineErrorReason(e);
     if (portIndex < 0 || portIndex > 3)
         portIndex = 1;
-    std::snprintf(out, n, "%s\n\x03" "COM%d: %s\n\x03%s%s%s%s%s", "\x03" "A soros port nem használható:"_cp,
-                  portIndex + 1, e.device, r.line[0], r.lines > 1 ? "\n\x03" : "", r.lines > 1 ? r.line[1] : "",
-                  r.lines > 2 ? "\n\x03" : "", r.lines > 2 ? r.line[2] : "");
+    std::snprintf(out, n, "%s\nCOM%d: %s\n%s%s%s%s%s", "A soros port nem használható:"_cp, portIndex + 1,
+                  e.device, r.line[0], r.lines > 1 ? "\n" : "", r.lines > 1 ? r.line[1] : "", r.lines > 2 ? "\n" : "",
+                  r.lines > 2 ? r.line[2] : "");
 }
 
 bool lineOpenerText(const LineOpener &o, char *out, std::size_t n)

@@ -130,7 +130,18 @@ void tellLineError()
 {
     char text[1024];
     lineErrorText(rsError(), RS_port, text, sizeof text);
-    fittedErrorBox(text);
+    fittedErrorBox(centredLines(text).c_str());
+}
+
+std::string centredLines(const std::string &text)
+{
+    std::string out = "\x03";
+    for (const char c : text) {
+        out += c;
+        if (c == '\n')
+            out += '\x03';
+    }
+    return out;
 }
 
 void fittedErrorBox(const char *text)

@@ -229,7 +229,7 @@ int mikroDialog::read_date()
         errorBox(transferError);
         return -1;
     }
-    messageBox(clockBoxText(puffer).c_str(), mfConfirmation | mfOKButton);
+    messageBox(centredLines(clockBoxText(puffer)).c_str(), mfConfirmation | mfOKButton);
     return 0;
 }
 

@@ -26,7 +26,8 @@ TEST(ClockReply, ChecksumDecidesAndTheBoxReadsTheDate)
 {
     unsigned char clockBytes[7];
     ASSERT_TRUE(readClockReply(clockBytes, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x18}.data()));
-    EXPECT_EQ(clockBoxText(clockBytes), std::string("\x03" "Adatok letöltve\n\x03 1995.Március.21 Kedd\n\x03" "14:30"_cp));
+    // Plain lines: the box that shows them centres them.
+    EXPECT_EQ(clockBoxText(clockBytes), std::string("Adatok letöltve\n 1995.Március.21 Kedd\n14:30"_cp));
 
     EXPECT_FALSE(readClockReply(clockBytes, Reply{0x30, 0x14, 0x21, 0x03, 0x19, 0x95, 0x02, 0x19}.data()));
 }
@@ -47,7 +48,7 @@ TEST(ClockReply, ResultsThatAreNotBytesNeverPass)
 TEST(ClockBox, SingleDigitHourPaddedMinuteZeroFilled)
 {
     const unsigned char clockBytes[7] = {0x05, 0x09, 0x31, 0x12, 0x20, 0x24, 0x02};
-    EXPECT_EQ(clockBoxText(clockBytes), std::string("\x03" "Adatok letöltve\n\x03 2024.December.31 Kedd\n\x03 9:05"_cp));
+    EXPECT_EQ(clockBoxText(clockBytes), std::string("Adatok letöltve\n 2024.December.31 Kedd\n 9:05"_cp));
 }
 
 TEST(ClockBox, NamesCarryTheirOwnBytes)
@@ -73,7 +74,7 @@ TEST(ClockBox, MonthOrWeekdayWithoutANameShowsItsByte)
     for (const Case &c : cases) {
         const unsigned char clockBytes[7] = {0x05, 0x09, 0x31, c.month, 0x20, 0x24, c.weekday};
         const std::string box = clockBoxText(clockBytes);
-        const std::string line2 = box.substr(box.find('\n') + 2, box.rfind('\n') - box.find('\n') - 2);
+        const std::string line2 = box.substr(box.find('\n') + 1, box.rfind('\n') - box.find('\n') - 1);
         EXPECT_EQ(line2, c.line2) << int(c.month) << " " << int(c.weekday);
     }
 }

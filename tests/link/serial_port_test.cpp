@@ -291,6 +291,8 @@ TEST_F(SerialLine, VanishingDeviceEndsTheSyncAtOnceAndIsReported)
     char text[512];
     lineErrorText(rsError(), 1, text, sizeof text);
     EXPECT_NE(std::string(text).find("COM2: " + pty.slave), std::string::npos) << text;
+    // Plain lines: the views mark them for the box to centre.
+    EXPECT_EQ(std::string(text).find('\x03'), std::string::npos) << text;
 }
 
 TEST_F(SerialLine, SecondProgramIsRefusedTheLineWhileTheFirstHoldsIt)
@@ -349,7 +351,7 @@ TEST_F(SerialLine, BusyLineNamesTheProgramThatHoldsIt)
     });
     const std::string &text = other.report;
     EXPECT_EQ(other.status, 0) << text;
-    EXPECT_NE(text.find("Egy másik program használja:\n\x03"_cp + holder), std::string::npos) << text;
+    EXPECT_NE(text.find("Egy másik program használja:\n"_cp + holder), std::string::npos) << text;
 }
 
 TEST_F(SerialLine, LineLetGoIsTakenAgainByTheNextOperation)
@@ -549,7 +551,7 @@ TEST_F(SerialLine, ExclusiveModeIsBusyForEveryUserAndNamesItsHolder)
     std::string text = openedText();
     EXPECT_EQ(rsFd, -1);
     EXPECT_EQ(rsError().fault, LineFault::busy);
-    EXPECT_NE(text.find("Egy másik program kizárólagos módban használja:\n\x03"_cp + std::string("sleep (PID ") +
+    EXPECT_NE(text.find("Egy másik program kizárólagos módban használja:\n"_cp + std::string("sleep (PID ") +
                         std::to_string(holder.pid()) + ")."),
               std::string::npos) << text;
     // Its program gone, a pseudo-terminal stays in exclusive mode.
@@ -558,11 +560,11 @@ TEST_F(SerialLine, ExclusiveModeIsBusyForEveryUserAndNamesItsHolder)
     EXPECT_EQ(rsFd, -1);
     EXPECT_EQ(rsError().fault, LineFault::busy);
     if (geteuid() == 0)
-        EXPECT_NE(text.find("Kizárólagos módban van, de senki sem használja:\n\x03"
+        EXPECT_NE(text.find("Kizárólagos módban van, de senki sem használja:\n"
                             "egy véget ért program hagyta így."_cp), std::string::npos) << text;
     else   // the other users' processes may hide a holder
-        EXPECT_NE(text.find("Más felhasználó programja használja, vagy egy\n\x03"
-                            "véget ért program kizárólagos módban hagyta.\n\x03"
+        EXPECT_NE(text.find("Más felhasználó programja használja, vagy egy\n"
+                            "véget ért program kizárólagos módban hagyta.\n"
                             "Rootként: fuser -v "_cp + link), std::string::npos) << text;
 }
 
@@ -588,7 +590,7 @@ TEST_F(SerialLine, HolderThisUserCannotSeeIsAnotherUsersProgram)
     std::snprintf(serial.device, sizeof serial.device, "/dev/ttyUSB0");
     char box[1024];
     lineErrorText(serial, 1, box, sizeof box);
-    EXPECT_NE(std::string(box).find("Egy másik felhasználó programja használja.\n\x03Rootként: fuser -v /dev/ttyUSB0\n\x03"
+    EXPECT_NE(std::string(box).find("Egy másik felhasználó programja használja.\nRootként: fuser -v /dev/ttyUSB0\n"
                                     "(többnyire ModemManager, brltty vagy getty)"_cp),
               std::string::npos) << box;
 }

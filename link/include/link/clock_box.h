@@ -8,7 +8,7 @@
 extern const char *const mnap[7];  // weekday names, index = weekday byte
 extern const char *const mhonap[12];// month names, index = month - 1
 
-// The three centred lines of the box for the first seven bytes of a clock
+// The three lines of the box (the box centres them) for the first seven bytes of a clock
 // reply. A month or weekday without a name shows as its byte in two
 // hexadecimal digits, as the BCD numbers of the box show.
 std::string clockBoxText(const unsigned char *reply);

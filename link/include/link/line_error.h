@@ -19,8 +19,8 @@ struct LineErrorReason {
 LineErrorReason lineErrorReason(const LineError &e);
 
 // The operator's text for why the line cannot be used: the port and its
-// device, then the reason, lines separated by '\n' and centred (code page
-// 852).
+// device, then the reason, lines separated by '\n' (code page 852); a box
+// centres them.
 void lineErrorText(const LineError &e, int portIndex, char *out, std::size_t n);
 
 // The line that a time-out adds when another program has the line open

@@ -1,6 +1,8 @@
 #ifndef LINK_UI_MIKRO_DIALOG_H
 #define LINK_UI_MIKRO_DIALOG_H
 
+#include <string>
+
 #define Uses_TDialog
 #include <tvision/tv.h>
 
@@ -51,5 +53,8 @@ mikroDialog *createMikroDialog();
 void tellLineError();
 // An error box as wide and tall as its text needs, 40x9 at least.
 void fittedErrorBox(const char *text);
+
+// The lines of a text from the core, each marked for the message box to centre.
+std::string centredLines(const std::string &text);
 
 #endif
