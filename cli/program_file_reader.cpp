@@ -1,16 +1,11 @@
 #include "program_file_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "data/empty_slot.h"
 #include "data/program_file.h"
-#include "os/descriptor_io.h"
 #include "os/system_error.h"
 #include "platform/cp852_literal.h"
 #include "text_out.h"
@@ -20,30 +15,19 @@ bool readProgramFile(const std::string &path, ProgramFile &f)
     f.path = path;
     for (int j = 0; j < programCount; ++j)
         emptySlotRecord(f.records[j], j + 1);
-    f.damaged = loadProgramFile(path.c_str(), f.records, f.accepted);
-    if (f.damaged < 0) {
-        // The loader says only that it could not; say why.
-        struct stat st;
-        const std::string why = ::stat(path.c_str(), &st) != 0 ? os::systemErrorText(errno)
-                                : S_ISDIR(st.st_mode)          ? "ez egy mappa"
-                                : !S_ISREG(st.st_mode)         ? "nem közönséges fájl"
-                                                               : os::systemErrorText(EACCES);
-        printError("%s: nem lehet megnyitni: %s", path.c_str(), why.c_str());
+    const ProgramFileContents c = readProgramFileContents(path.c_str(), f.records);
+    if (!c.opened) {
+        printError("%s: nem lehet megnyitni: %s", path.c_str(),
+                   c.error == EISDIR   ? "ez egy mappa"
+                   : c.error == EINVAL ? "nem közönséges fájl"
+                                       : os::systemErrorText(c.error).c_str());
         return false;
     }
-    struct stat st;
-    f.size = ::stat(path.c_str(), &st) == 0 ? (long long)st.st_size : 0;
-    for (int j = 0; j < programCount; ++j)
-        f.missing[j] = !f.accepted[j] && programFileHeader + (j + 1) * recordLength > f.size;
-    // The loader skips the header; a comparison needs to know it is one.
-    unsigned char header[programFileHeader] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        const bool whole = os::readAll(fd, header, sizeof header).size == sizeof header;
-        ::close(fd);
-        static const unsigned char right[programFileHeader] = {0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0x55};
-        f.headerRight = whole && std::memcmp(header, right, sizeof header) == 0;
-    }
+    std::memcpy(f.accepted, c.accepted, sizeof f.accepted);
+    std::memcpy(f.missing, c.missing, sizeof f.missing);
+    f.damaged = c.damaged;
+    f.size = c.size;
+    f.headerRight = c.headerRight;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "data/program_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +21,7 @@ constexpr int bcdBytes[] = {sbeora, sbeperc, skiora, skiperc};
 
 void programFileImage(unsigned char image[programFileSize], const unsigned char records[programCount][recordLength])
 {
-    std::memset(image, 0, programFileHeader);
-    image[0] = 0xF0;
-    image[9] = 0x55;
+    std::memcpy(image, programFileHeaderBytes, programFileHeader);
     for (int i = 0; i < programCount; ++i) {
         unsigned char *r = image + programFileHeader + i * recordLength;
         std::memcpy(r, records[i], recordLength);
@@ -46,23 +45,40 @@ int saveProgramFile(const char *path, const unsigned char records[programCount][
     return saveNotWritten;
 }
 
-int loadProgramFile(const char *path, unsigned char records[programCount][recordLength],
-                    bool accepted[programCount])
+ProgramFileContents readProgramFileContents(const char *path, unsigned char records[programCount][recordLength])
 {
+    ProgramFileContents c;
     // Non-blocking, so that a pipe or device of that name cannot hang the
     // program; only a plain file counts as the program file.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
+    if (fd < 0) {
+        c.error = errno;
+        return c;
+    }
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        c.error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        return -1;
+        return c;
     }
     unsigned char image[programFileSize];
     const size_t length = os::readAll(fd, image, sizeof image).size;   // a read error: what came so far counts
     ::close(fd);
-    return programFileRecords(image, length, records, accepted);
+    c.opened = true;
+    c.size = static_cast<long long>(st.st_size);
+    c.headerRight = length >= programFileHeader && std::memcmp(image, programFileHeaderBytes, programFileHeader) == 0;
+    c.damaged = programFileRecords(image, length, records, c.accepted);
+    for (int j = 0; j < programCount; ++j)
+        c.missing[j] = size_t(programFileHeader + (j + 1) * recordLength) > length;
+    return c;
+}
+
+int loadProgramFile(const char *path, unsigned char records[programCount][recordLength],
+                    bool accepted[programCount])
+{
+    const ProgramFileContents c = readProgramFileContents(path, records);
+    std::memcpy(accepted, c.accepted, sizeof c.accepted);
+    return c.opened ? c.damaged : -1;
 }
 
 int programFileRecords(const unsigned char *image, std::size_t length,

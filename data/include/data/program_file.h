@@ -12,6 +12,7 @@
 inline constexpr const char *programFileName = "ora.dat";
 inline constexpr int programFileHeader = 10;
 inline constexpr int programFileSize = programFileHeader + programCount * recordLength;
+inline constexpr unsigned char programFileHeaderBytes[programFileHeader] = {0xF0, 0, 0, 0, 0, 0, 0, 0, 0, 0x55};
 
 // Results of saveProgramFile.
 inline constexpr int saveOk = 0;
@@ -27,6 +28,25 @@ void programFileImage(unsigned char image[programFileSize], const unsigned char 
 // target, whose permissions are kept. Where the folder allows no new file,
 // the old one is overwritten in place.
 int saveProgramFile(const char *path, const unsigned char records[programCount][recordLength]);
+
+// What one read of a program file found. Opened or not (error: errno, or
+// EISDIR for a folder and EINVAL for anything else that is not a plain
+// file); the records it took (accepted), those beyond the end of a short
+// file (missing), the number not taken, its size and whether its header is
+// a program file's.
+struct ProgramFileContents {
+    bool opened = false;
+    int error = 0;
+    int damaged = 0;
+    bool accepted[programCount] = {};
+    bool missing[programCount] = {};
+    long long size = 0;
+    bool headerRight = false;
+};
+
+// Reads the file at path once; record j replaces records[j] only when it is
+// whole and its checksum holds.
+ProgramFileContents readProgramFileContents(const char *path, unsigned char records[programCount][recordLength]);
 
 // Loads the file at path. Record j replaces records[j] only when it is whole
 // and its checksum holds; accepted[j] tells which did. The header and any
