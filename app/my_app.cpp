@@ -19,7 +19,7 @@
 #include "app/help_path.h"
 #include "app/my_app.h"
 #include "app/ports_file_box.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/ui/list_dialog.h"
 #include "link/serial_config.h"
 #include "link/serial_port.h"

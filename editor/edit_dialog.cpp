@@ -12,7 +12,7 @@
 
 #include "data/captions.h"
 #include "data/conversions.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/record.h"
 #include "editor/editor_state.h"
 #include "platform/dos_clock.h"

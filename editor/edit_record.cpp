@@ -12,7 +12,7 @@
 
 #include "data/captions.h"
 #include "data/derive.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/record.h"
 #include "editor/edit_dialog.h"
 #include "editor/edit_record.h"

@@ -12,7 +12,7 @@
 
 #include "data/empty_slot.h"
 #include "data/error_texts.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/master_table.h"
 #include "data/program_file.h"
 #include "data/recovery_file.h"

@@ -10,7 +10,7 @@
 #include "link/ui/mikro_dialog.h"
 
 #include "data/empty_slot.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/master_table.h"
 #include "link/line_error.h"
 #include "link/serial_config.h"

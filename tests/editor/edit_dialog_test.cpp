@@ -4,7 +4,7 @@
 #include "edit_fixture.h"
 
 #include "data/captions.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "platform/dos_clock.h"
 
 #include <gtest/gtest.h>

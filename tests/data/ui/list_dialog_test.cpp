@@ -3,7 +3,7 @@
 #include "edit_fixture.h"
 
 #include "app/ora_main.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/program_file.h"
 #include "data/recovery_file.h"
 #include "data/saved_programs.h"

@@ -6,7 +6,7 @@
 #define Uses_TProgram
 #include <tvision/tv.h>
 
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/master_table.h"
 #include "headless_app.h"
 #include "link/serial_port.h"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "data/empty_slot.h"
-#include "data/formcmds.h"
+#include "commands/formcmds.h"
 #include "data/master_table.h"
 #include "data/record.h"
 #include "link/serial_port.h"

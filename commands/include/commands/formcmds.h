@@ -1,7 +1,9 @@
-#ifndef DATA_FORMCMDS_H
-#define DATA_FORMCMDS_H
+#ifndef COMMANDS_FORMCMDS_H
+#define COMMANDS_FORMCMDS_H
 
-// The program's own commands, shared by every part of it.
+// The program's own framework commands, which the views (editor, list,
+// controller dialog, application) send each other; the core has no use for
+// them and cannot reach them.
 
 const int cmFormEdit = 3000;
 const int cmFormSave = 3001;
