@@ -1,14 +1,11 @@
-// The serial driver's keyboard checks, with the full-screen program's
-// console on a headless screen: a waiting key breaks a receive and a sync
-// and stays waiting; a receive's wait ends on the byte or the device that
-// goes away while it waits (the script runs once the driver waits).
-#include <tvision/tv.h>
-
-#include "headless_driver.h"
+// The serial driver's keyboard checks, on a console of the test's: a
+// waiting key breaks a receive and a sync and stays waiting; a receive's
+// wait ends on the byte or the device that goes away while it waits (the
+// script runs once the driver waits).
 #include "link/serial_port.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "platform/ui/event_queue_console.h"
+#include "scripted_console.h"
 #include "serial_line_fixture.h"
 #include "test_clock.h"
 
@@ -20,19 +17,15 @@ namespace {
 
 constexpr std::int64_t ms = TestClock::ms;
 
-struct SerialLine : ::testing::Test {
+struct SerialLineKeys : ::testing::Test {
     TestClock clock;
     Pty pty;
-    THeadlessDriver *drv = new THeadlessDriver;
+    ScriptedConsole keyboard;
 
     void SetUp() override
     {
         ASSERT_FALSE(pty.slave.empty());
-        // With no script, the keyboard simply has nothing waiting.
-        drv->onExhausted = [] {};
-        TScreen::setDriver(drv);
-        TEventQueue::clear();
-        useEventQueueConsole();
+        dos::setConsole(&keyboard);
         setComDevices("", pty.slave);
         count = 0;
         port(1);
@@ -47,12 +40,10 @@ struct SerialLine : ::testing::Test {
         rsClose();
         rsTakeFailure();
         dos::setConsole(nullptr);
-        TEventQueue::clear();
-        TScreen::setDriver(nullptr);
     }
 };
 
-TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
+TEST_F(SerialLineKeys, ReceiveTimesOutAfterTheLimit)
 {
     std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
@@ -64,9 +55,9 @@ TEST_F(SerialLine, ReceiveTimesOutAfterTheLimit)
     EXPECT_EQ(msSince(t), 30);
 }
 
-TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
+TEST_F(SerialLineKeys, WaitingKeyBreaksAndStaysWaiting)
 {
-    drv->key('q');
+    keyboard.key('q');
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_USER_BREAK);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
@@ -77,19 +68,19 @@ TEST_F(SerialLine, WaitingKeyBreaksAndStaysWaiting)
     // A byte already there is taken before the keyboard is looked at.
     pty.put({0x42});
     ASSERT_TRUE(waitForInput(rsFd));
-    drv->key('r');
+    keyboard.key('r');
     EXPECT_EQ(rsin(), 0x42);
     EXPECT_EQ(rsin(), COM_USER_BREAK);
     EXPECT_EQ(dos::getch(), 'r');
 }
 
-TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
+TEST_F(SerialLineKeys, SyncIgnoresNoiseWithoutResending)
 {
     // Noise 30 ms into each receive, well within its limit, 14 times: longer
     // than one limit in all. Then the answer.
     Controller c(pty, clock, [](unsigned char, std::size_t) {});
     int noise = 0;
-    drv->onExhausted = [&] {
+    keyboard.onExhausted = [&] {
         if (noise > 14)
             return;
         clock.advance(30 * ms);
@@ -101,10 +92,10 @@ TEST_F(SerialLine, SyncIgnoresNoiseWithoutResending)
     EXPECT_EQ(c.bytes(), std::vector<unsigned char>{0x01});
 }
 
-TEST_F(SerialLine, VanishingDeviceDuringAReceive)
+TEST_F(SerialLineKeys, VanishingDeviceDuringAReceive)
 {
     // Gone once the driver waits.
-    drv->onExhausted = [this] { pty.closeMaster(); };
+    keyboard.onExhausted = [this] { pty.closeMaster(); };
     const std::int64_t t = clock.nowNs();
     EXPECT_EQ(rsin(), COM_TIMEOUT);
     EXPECT_LT(msSince(t), rsReceiveMs);
