@@ -1,18 +1,77 @@
 #include "link/line_error.h"
 
+#include "link/network_address.h"
 #include "link/serial_port.h"
 #include "platform/cp852_literal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+void addLine(LineErrorReason &r, const char *a, const char *b = "", const char *c = "")
+{
+    std::snprintf(r.line[r.lines], sizeof r.line[r.lines], "%s%s%s", a, b, c);
+    ++r.lines;
+}
+
+const char *strerrorText(int error)
+{
+    return error ? std::strerror(error) : "?";
+}
+
+// Why a network line cannot be used; false for what a device's words say
+// as well.
+bool networkReason(const LineError &e, LineErrorReason &r)
+{
+    const bool network = isNetworkTarget(e.device);
+    switch (e.fault) {
+    case LineFault::badAddress:
+        addLine(r, "Hibás hálózati cím: GÉP:PORT kell."_cp);
+        return true;
+    case LineFault::unresolved:
+        addLine(r, "A gép neve nem oldható fel."_cp);
+        return true;
+    case LineFault::unreachable:
+        if (e.error == ECONNREFUSED)
+            addLine(r, "A kiszolgáló elutasította a kapcsolatot."_cp);
+        else if (e.error == ETIMEDOUT)
+            addLine(r, "A kiszolgáló nem válaszolt időben."_cp);
+        else
+            addLine(r, "A kiszolgáló nem érhető el ("_cp, strerrorText(e.error), ").");
+        return true;
+    case LineFault::notDeviceServer:
+        if (e.error == ETIMEDOUT)
+            addLine(r, "A kiszolgáló nem válaszol RFC 2217 szerint."_cp);
+        else
+            addLine(r, "A kiszolgáló nem vállalja a bináris átvitelt."_cp);
+        return true;
+    case LineFault::busy:
+        if (network)
+            addLine(r, "A kiszolgáló vonalát más használja."_cp);
+        return network;
+    case LineFault::refused:
+        if (network)
+            addLine(r, "A kiszolgáló más beállítást fogadott el."_cp);
+        return network;
+    case LineFault::lost:
+        if (network)
+            addLine(r, "A hálózati kapcsolat megszakadt."_cp);
+        return network;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 LineErrorReason lineErrorReason(const LineError &e)
 {
     LineErrorReason r{};
-    auto line = [&r](const char *a, const char *b = "", const char *c = "") {
-        std::snprintf(r.line[r.lines], sizeof r.line[r.lines], "%s%s%s", a, b, c);
-        ++r.lines;
-    };
+    auto line = [&r](const char *a, const char *b = "", const char *c = "") { addLine(r, a, b, c); };
+    if (networkReason(e, r))
+        return r;
     switch (e.fault) {
     case LineFault::missing:
         line("Az eszköz nem található."_cp);
@@ -53,7 +112,7 @@ LineErrorReason lineErrorReason(const LineError &e)
         line("A vonal megszakadt, az eszköz eltűnt."_cp);
         break;
     default:
-        line("Az eszköz nem nyitható meg ("_cp, e.error ? std::strerror(e.error) : "?", ").");
+        line("Az eszköz nem nyitható meg ("_cp, strerrorText(e.error), ").");
         break;
     }
     return r;
