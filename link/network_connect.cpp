@@ -72,6 +72,7 @@ int finishConnect(int fd, std::int64_t deadlineNs, int &error)
 // last of the two to let go of it closes what is left.
 struct Job {
     std::string host, port;
+    int inProgress = -1;   // a numeric address's connection already under way
     std::int64_t deadlineNs = 0;
     int wake = -1;   // eventfd: readable once done
 
@@ -117,7 +118,13 @@ ConnectResult resolveAndConnect(const char *host, const char *port, int flags, s
 
 void runJob(std::shared_ptr<Job> job)
 {
-    ConnectResult r = resolveAndConnect(job->host.c_str(), job->port.c_str(), 0, job->deadlineNs);
+    ConnectResult r{ConnectEnd::failed, -1, 0};
+    if (job->inProgress >= 0) {
+        r.fd = finishConnect(job->inProgress, job->deadlineNs, r.error);
+        r.end = r.fd >= 0 ? ConnectEnd::connected : r.error == ETIMEDOUT ? ConnectEnd::timedOut : ConnectEnd::failed;
+    } else {
+        r = resolveAndConnect(job->host.c_str(), job->port.c_str(), 0, job->deadlineNs);
+    }
     std::lock_guard<std::mutex> hold(job->lock);
     if (job->abandoned && r.fd >= 0) {
         close(r.fd);
@@ -140,26 +147,32 @@ ConnectResult connectWithin(const char *host, const char *port, std::int64_t dea
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
     addrinfo *list = nullptr;
-    const bool numeric = getaddrinfo(host, port, &hints, &list) == 0 && list;
-    if (numeric) {
+    int inProgress = -1;
+    if (getaddrinfo(host, port, &hints, &list) == 0 && list) {
         int error = 0;
         const int fd = startConnect(list, error);
         freeaddrinfo(list);
         if (fd >= 0 && error == 0)
             return {ConnectEnd::connected, fd, 0};
-        if (fd >= 0)
-            close(fd);
-        if (error != EINPROGRESS)
+        if (fd < 0)
             return {ConnectEnd::failed, -1, error};
+        // Under way: the helper waits for it (a second attempt would be a
+        // second connection to the server).
+        inProgress = fd;
     }
 
     auto job = std::make_shared<Job>();
+    job->inProgress = inProgress;
     job->host = host;
     job->port = port;
     job->deadlineNs = os::systemClock().nowNs() + (deadlineNs - os::nowNs());
     job->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (job->wake < 0)
-        return {ConnectEnd::failed, -1, errno};
+    if (job->wake < 0) {
+        const int error = errno;
+        if (inProgress >= 0)
+            close(inProgress);
+        return {ConnectEnd::failed, -1, error};
+    }
     std::thread(runJob, job).detach();
 
     for (;;) {

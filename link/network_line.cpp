@@ -170,8 +170,11 @@ NetworkOpenResult stopped()
     return {NetworkOpenEnd::stopped, LineFault::none, 0};
 }
 
+// Decided: BINARY refused either way ends it at once.
 bool negotiated(const TelnetClient &s)
 {
+    if (s.binarySend() == TelnetClient::Agreement::no || s.binaryReceive() == TelnetClient::Agreement::no)
+        return true;
     return s.binarySend() != TelnetClient::Agreement::pending &&
            s.binaryReceive() != TelnetClient::Agreement::pending &&
            s.comPort() != TelnetClient::Agreement::pending;
