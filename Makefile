@@ -12,7 +12,7 @@ RUN_DIR   ?= run
 FUZZ_TIME ?= 600
 FUZZ_SMOKE_TIME ?= 20
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales luit ser2net
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Our own trees treat warnings as errors; a packager's build need not.
