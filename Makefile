@@ -90,7 +90,7 @@ test: build asan fuzz-build core-build
 
 # Figures of the real program (not part of the tests), printed as a table.
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target ora_bench transfer_bench
+	cmake --build $(BUILD) -j $(JOBS) --target ora_bench transfer_bench network_bench
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.

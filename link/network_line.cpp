@@ -369,11 +369,16 @@ bool networkFlush(int &error)
 void networkDiscardInput()
 {
     receiveWaiting();
+    const bool dropped = line.inHead < line.in.size();
     line.in.clear();
     line.inHead = 0;
-    if (line.telnet && line.purgeAcknowledged) {
-        // Held with what follows it: the purge is answered before any byte
-        // the line receives after it.
+    // Bytes that were waiting may have more behind them, on the server's
+    // line or in the stream: the server purges, and what comes before its
+    // answer is dropped too. Held with what follows it: the purge is
+    // answered before any byte the line receives after it. On a clean line
+    // there is nothing to purge, and a purge costs ser2net tens of
+    // milliseconds before its next answer.
+    if (dropped && line.telnet && line.purgeAcknowledged) {
         line.session.requestPurge(line.out, true);
         line.purgeUntil = os::nowNs() + purgeLimitNs + 2 * line.roundTrip;
     }

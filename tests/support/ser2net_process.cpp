@@ -72,7 +72,8 @@ std::string Ser2netProcess::unavailable()
     return "";
 }
 
-std::string Ser2netProcess::start(Accepter accepter, const std::string &device, const std::string &lineSettings)
+std::string Ser2netProcess::start(Accepter accepter, const std::string &device, const std::string &lineSettings,
+                                  bool charDelay)
 {
     stop();
     if (const std::string why = unavailable(); !why.empty())
@@ -88,6 +89,8 @@ std::string Ser2netProcess::start(Accepter accepter, const std::string &device, 
           << "  accepter: " << (accepter == Accepter::rfc2217 ? "telnet(rfc2217),tcp," : "tcp,") << "127.0.0.1,"
           << port_ << "\n"
           << "  connector: serialdev," << device << (lineSettings.empty() ? "" : "," + lineSettings) << ",local\n";
+        if (!charDelay)
+            f << "  options:\n    chardelay: false\n";
     }
     const std::string pidFile = dir_ / "ser2net.pid";
     const std::string out = dir_ / "ser2net.out";

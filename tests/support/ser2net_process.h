@@ -24,8 +24,11 @@ public:
 
     // Starts it with the accepter on a free port and a serialdev connector
     // on device, at lineSettings ("4800e82") where given (what a raw port's
-    // line runs at); "" once it listens, else why not.
-    std::string start(Accepter accepter, const std::string &device, const std::string &lineSettings = "");
+    // line runs at); "" once it listens, else why not. Without charDelay it
+    // passes on what the line brings at once, not after two bytes' time of
+    // quiet (its default).
+    std::string start(Accepter accepter, const std::string &device, const std::string &lineSettings = "",
+                      bool charDelay = true);
     // Ends it at once (SIGKILL): the server goes away mid-exchange.
     void kill();
     void stop();
