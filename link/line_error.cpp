@@ -48,16 +48,12 @@ bool networkReason(const LineError &e, LineErrorReason &r)
             addLine(r, "A kiszolgáló nem vállalja a bináris átvitelt."_cp);
         return true;
     case LineFault::busy:
-        if (network)
-            addLine(r, "A kiszolgáló vonalát más használja."_cp);
-        return network;
     case LineFault::refused:
-        if (network)
-            addLine(r, "A kiszolgáló más beállítást fogadott el."_cp);
-        return network;
     case LineFault::lost:
         if (network)
-            addLine(r, "A hálózati kapcsolat megszakadt."_cp);
+            addLine(r, e.fault == LineFault::busy      ? "A kiszolgáló vonalát más használja."_cp
+                       : e.fault == LineFault::refused ? "A kiszolgáló más beállítást fogadott el."_cp
+                                                       : "A hálózati kapcsolat megszakadt."_cp);
         return network;
     default:
         return false;

@@ -127,6 +127,13 @@ void TelnetClient::subnegotiation()
         confirmed_[int(r)] = true;
         ++acknowledgements_;
     };
+    // A one-byte value acknowledged for r.
+    auto take = [&](PortRequest r, int &into) {
+        if (n != 1)
+            return;
+        into = value[0];
+        confirm(r);
+    };
     switch (command - serverOffset) {
     case setBaudRate:
         if (n == 4) {
@@ -136,22 +143,13 @@ void TelnetClient::subnegotiation()
         }
         break;
     case setDataSize:
-        if (n == 1) {
-            acknowledged_.dataSize = value[0];
-            confirm(PortRequest::dataSize);
-        }
+        take(PortRequest::dataSize, acknowledged_.dataSize);
         break;
     case setParity:
-        if (n == 1) {
-            acknowledged_.parity = value[0];
-            confirm(PortRequest::parity);
-        }
+        take(PortRequest::parity, acknowledged_.parity);
         break;
     case setStopSize:
-        if (n == 1) {
-            acknowledged_.stopSize = value[0];
-            confirm(PortRequest::stopSize);
-        }
+        take(PortRequest::stopSize, acknowledged_.stopSize);
         break;
     case setControl:
         if (n == 1 && value[0] == controlNoFlow)
