@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -18,27 +23,25 @@ namespace {
 
 using clirun::Outcome;
 
-// ora.dat as the program saves it, with slots 1-45 in use, each its own,
-// and 46-50 empty (whose frames carry 0xFF, the telnet escape). The file
-// holds hours and minutes in packed BCD.
+// ora.dat as the program saves it, every slot its own (the empty ones'
+// frames carry 0xFF, the telnet escape). The file holds hours and minutes
+// in packed BCD.
 std::string fullProgramFile()
 {
     std::string f(10, '\0');
     f[0] = char(0xF0);
     f[9] = 0x55;
     for (int n = 1; n <= 50; ++n) {
-        Record r{};
-        r[0] = static_cast<unsigned char>(n);
-        r[1] = 8;
-        if (n <= 45) {
-            r = program(n, n % 7, 8, n % 60, n % 7, 17, 45, 1, 1 + n % 6, 1 + n % 7);
-            for (int i : {2, 3, 5, 6})
-                r[std::size_t(i)] = static_cast<unsigned char>(r[std::size_t(i)] / 10 * 16 + r[std::size_t(i)] % 10);
-        }
+        Record r = distinctSlot(n);
+        for (int i : {2, 3, 5, 6})
+            r[std::size_t(i)] = static_cast<unsigned char>(r[std::size_t(i)] / 10 * 16 + r[std::size_t(i)] % 10);
         f.append(reinterpret_cast<const char *>(r.data()), r.size());
     }
     return f;
 }
+
+// What `ora clock` prints.
+const std::regex clockLine("\\d{4}-\\d\\d-\\d\\d \\S+ \\d\\d:\\d\\d\n");
 
 struct LineCase {
     const char *speed, *format;   // the program's settings, and the simulator's
@@ -83,7 +86,7 @@ protected:
         EXPECT_EQ(set.status, 0) << set.err << sim.log();
         Outcome read = ora(url, {"clock"}, c);
         EXPECT_EQ(read.status, 0) << read.err;
-        EXPECT_TRUE(std::regex_match(read.out, std::regex("\\d{4}-\\d\\d-\\d\\d \\S+ \\d\\d:\\d\\d\n"))) << read.out;
+        EXPECT_TRUE(std::regex_match(read.out, clockLine)) << read.out;
 
         const std::string programs = fullProgramFile();
         clirun::writeFile(file("ora.dat"), programs);
@@ -154,6 +157,40 @@ TEST_F(NetworkLine, AServerGoneMidSendIsALostLine)
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("A hálózati kapcsolat megszakadt."), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Program átküldés: 50. program"), std::string::npos) << r.err;
+}
+
+TEST_F(NetworkLine, AServerWhoseLineIsTakenIsBusyAndWaitedFor)
+{
+    const LineCase c = lineCases[0];
+    startBoth(c, Ser2netProcess::Accepter::rfc2217);
+    // Another client holds the server's line (ser2net takes one at a time).
+    int holder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(std::uint16_t(server.port()));
+    ASSERT_EQ(connect(holder, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+
+    Outcome busy = ora(server.url(), {"clock"}, c);
+    EXPECT_EQ(busy.status, 2);
+    EXPECT_NE(busy.err.find("A kiszolgáló vonalát más használja."), std::string::npos) << busy.err;
+
+    // With --wait the command waits, and has the line once it is let go.
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM2", server.url()}};
+    const std::vector<std::string> args = {"clock", "--wait", "60", "--speed", c.speed, "--format", c.format};
+    Outcome waited = clirun::runOnPipes([&] { clirun::detail::execChild(args, o); }, o,
+                                        [&](pid_t, const Outcome &sofar) {
+                                            if (holder >= 0 && sofar.err.find("Várakozás") != std::string::npos) {
+                                                close(holder);
+                                                holder = -1;
+                                            }
+                                        });
+    EXPECT_EQ(holder, -1) << waited.err;
+    EXPECT_EQ(waited.status, 0) << waited.err;
+    EXPECT_TRUE(std::regex_match(waited.out, clockLine)) << waited.out;
+    if (holder >= 0)
+        close(holder);
 }
 
 TEST_F(NetworkLine, APortNobodyListensOnRefusesTheConnection)
