@@ -73,13 +73,13 @@ std::string Ser2netProcess::unavailable()
 }
 
 std::string Ser2netProcess::start(Accepter accepter, const std::string &device, const std::string &lineSettings,
-                                  bool charDelay)
+                                  bool charDelay, int port)
 {
     stop();
     if (const std::string why = unavailable(); !why.empty())
         return why;
     accepter_ = accepter;
-    port_ = freeLoopbackPort();
+    port_ = port ? port : freeLoopbackPort();
     if (!port_)
         return "no free port on 127.0.0.1";
     const std::string config = dir_ / "ser2net.yaml";

@@ -26,9 +26,9 @@ public:
     // on device, at lineSettings ("4800e82") where given (what a raw port's
     // line runs at); "" once it listens, else why not. Without charDelay it
     // passes on what the line brings at once, not after two bytes' time of
-    // quiet (its default).
+    // quiet (its default). On port where given (a server started again).
     std::string start(Accepter accepter, const std::string &device, const std::string &lineSettings = "",
-                      bool charDelay = true);
+                      bool charDelay = true, int port = 0);
     // Ends it at once (SIGKILL): the server goes away mid-exchange.
     void kill();
     void stop();

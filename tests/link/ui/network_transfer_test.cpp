@@ -1,7 +1,8 @@
 // The controller dialog's send and read-back through a network serial
 // server (Debian's ser2net in RFC 2217 mode, on the simulator's
 // pseudo-terminal): the full-screen program reaches the controller there as
-// on a local line, and a server that goes away is a lost line.
+// on a local line, a server that goes away is a lost line, and the next
+// operation connects afresh.
 #include "transfer_fixture.h"
 
 #include "program_records.h"
@@ -55,6 +56,21 @@ TEST_F(NetworkTransfer, SendAndReadBackGiveTheTableBack)
         EXPECT_EQ(std::memcmp(SerData[n - 1], sent[n - 1], recordLength), 0) << "slot " << n;
 }
 
+TEST_F(NetworkTransfer, AConnectionTheServerClosedIsMadeAfreshByTheNextOperation)
+{
+    startServer({"--fast"});
+    const size_t first = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(first).shows("Adatok letöltve")) << seen(first).text();
+    ASSERT_GE(rsFd, 0) << "the dialog holds the line between its operations";
+    // The server starts again on its port: the connection held is dead.
+    server.stop();
+    ASSERT_EQ(server.start(Ser2netProcess::Accepter::rfc2217, sim.pty(), "", true, server.port()), "");
+    const size_t second = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(second).shows("Adatok letöltve")) << seen(second).text();
+}
+
 TEST_F(NetworkTransfer, AServerGoneMidSendIsALostLine)
 {
     // At line pace, so that the send is still going when the server goes.
@@ -73,6 +89,12 @@ TEST_F(NetworkTransfer, AServerGoneMidSendIsALostLine)
     EXPECT_TRUE(seen(why).shows("COM2")) << seen(why).text();
     EXPECT_TRUE(seen(why).shows(server.url())) << seen(why).text();
     EXPECT_TRUE(seen(why).shows("A hálózati kapcsolat megszakadt.")) << seen(why).text();
+
+    // The server back: the next operation connects afresh.
+    ASSERT_EQ(server.start(Ser2netProcess::Accepter::rfc2217, sim.pty(), "", true, server.port()), "");
+    const size_t read = answerBox();
+    run(cmOratolt);
+    EXPECT_TRUE(seen(read).shows("Adatok letöltve")) << seen(read).text();
 }
 
 } // namespace
