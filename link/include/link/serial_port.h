@@ -7,7 +7,8 @@
 // only outside things it uses are the keyboard test and the clock.
 //
 // port, sebes and format only record a choice; setmodem opens the device
-// (or keeps the one already open) and programs it. The line is held only
+// (or keeps the one already open) and programs it; a network line
+// (rfc2217://, tcp://) it only notes, to be connected by rsAcquire. The line is held only
 // while it is used: rsAcquire takes it for an operation, rsRelease lets it
 // go and the settings stay. A device that cannot be used is remembered in
 // rsError(), and every operation then behaves as a line on which nothing
