@@ -1,7 +1,7 @@
 // The serial driver's network lines: the telnet client's bytes both ways
 // (escapes and commands split anywhere, the purge's discarding), the
-// settings a real ser2net acknowledged on its pseudo-terminal, and a server
-// that refuses BINARY.
+// settings a real ser2net acknowledged on its pseudo-terminal, a raw port on
+// the IPv6 loopback, and a server that refuses BINARY.
 #include "link/line_error.h"
 #include "link/network_address.h"
 #include "link/network_line.h"
@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <string>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -198,49 +199,88 @@ TEST_F(NetworkDriver, Ser2netAcknowledgesTheLineItSetUp)
     }
 }
 
-// A server of our own on the loopback that answers the negotiation with
-// these bytes and then reads until the client goes.
-class OneAnswerServer {
+// A server of our own on the loopback (IPv4 or IPv6) that greets a client
+// with these bytes and then echoes what it gets, or reads it and says
+// nothing, until the client goes.
+class LoopbackServer {
 public:
-    explicit OneAnswerServer(Bytes answer)
+    LoopbackServer(int family, Bytes greeting, bool echo) : family_(family)
     {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        if (bind(listener_, (sockaddr *)&a, sizeof a) == 0 && listen(listener_, 1) == 0 &&
-            getsockname(listener_, (sockaddr *)&a, &len) == 0)
-            port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this, answer] {
+        listener_ = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_storage st{};
+        socklen_t len = family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+        if (family == AF_INET6) {
+            auto *a = reinterpret_cast<sockaddr_in6 *>(&st);
+            a->sin6_family = AF_INET6;
+            a->sin6_addr = in6addr_loopback;
+        } else {
+            auto *a = reinterpret_cast<sockaddr_in *>(&st);
+            a->sin_family = AF_INET;
+            a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        }
+        auto *any = reinterpret_cast<sockaddr *>(&st);
+        if (bind(listener_, any, len) == 0 && listen(listener_, 1) == 0 && getsockname(listener_, any, &len) == 0)
+            port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&st)->sin6_port
+                                             : reinterpret_cast<sockaddr_in *>(&st)->sin_port);
+        thread_ = std::thread([this, greeting, echo] {
             const int c = accept(listener_, nullptr, nullptr);
             if (c < 0)
                 return;
-            (void)!write(c, answer.data(), answer.size());
+            connection_ = c;
+            (void)!write(c, greeting.data(), greeting.size());
             unsigned char buf[256];
-            while (read(c, buf, sizeof buf) > 0) {
-            }
-            close(c);
+            for (ssize_t n; (n = read(c, buf, sizeof buf)) > 0;)
+                if (echo)
+                    (void)!write(c, buf, std::size_t(n));
         });
     }
-    ~OneAnswerServer()
+    ~LoopbackServer()
     {
+        // Ends the thread's accept or read, whichever it waits in.
         shutdown(listener_, SHUT_RDWR);
+        if (connection_ >= 0)
+            shutdown(connection_, SHUT_RDWR);
         thread_.join();
+        if (connection_ >= 0)
+            close(connection_);
         close(listener_);
     }
-    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    int port() const { return port_; }
+    std::string url(const char *scheme) const
+    {
+        const std::string host = family_ == AF_INET6 ? "[::1]" : "127.0.0.1";
+        return std::string(scheme) + "://" + host + ":" + std::to_string(port_);
+    }
 
 private:
+    int family_;
     int listener_ = -1;
     int port_ = 0;
+    std::atomic<int> connection_{-1};
     std::thread thread_;
 };
 
+TEST_F(NetworkDriver, RawTcpOnIpv6CarriesTheBytesAsTheyAre)
+{
+    LoopbackServer server(AF_INET6, {}, true);
+    if (server.port() == 0)
+        GTEST_SKIP() << "no IPv6 loopback here";
+    take(server.url("tcp"), 4, 0);
+    ASSERT_TRUE(rsAcquire()) << lineErrorReason(rsError()).line[0];
+    // 0xFF is no escape on a raw port: one byte out, one back.
+    for (int b : {0xFF, 0x0D, 0x00})
+        rsout(b);
+    EXPECT_EQ(rsin(), 0xFF);
+    EXPECT_EQ(rsin(), 0x0D);
+    EXPECT_EQ(rsin(), 0x00);
+    EXPECT_EQ(rsin(), COM_TIMEOUT);
+    EXPECT_FALSE(networkLineReport().rfc2217);
+}
+
 TEST_F(NetworkDriver, AServerRefusingBinaryIsAnUnusableLine)
 {
-    OneAnswerServer server({IAC, WONT, 0, IAC, DONT, 0});
-    take(server.url(), 3, 3);
+    LoopbackServer server(AF_INET, {IAC, WONT, 0, IAC, DONT, 0}, false);
+    take(server.url("rfc2217"), 3, 3);
     EXPECT_FALSE(rsAcquire());
     EXPECT_TRUE(rsUnusable());
     EXPECT_EQ(rsError().fault, LineFault::notDeviceServer);
