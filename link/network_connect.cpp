@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -37,18 +39,29 @@ int startConnect(const addrinfo *a, int &error)
     return -1;
 }
 
-// The outcome of a connection in progress, waited for up to deadline on the
-// system's clock: the helper's wait is real time, whatever a test installs.
+// CLOCK_MONOTONIC, read directly: the helper may outlive the program's
+// static objects (the clocks among them) when the program ends first.
+std::int64_t monotonicNs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The outcome of a connection in progress, waited for up to deadline on
+// the monotonic clock: the helper's wait is real time, whatever a test
+// installs.
 int finishConnect(int fd, std::int64_t deadlineNs, int &error)
 {
     for (;;) {
-        const std::int64_t left = deadlineNs - os::systemClock().nowNs();
+        const std::int64_t left = deadlineNs - monotonicNs();
         if (left <= 0) {
             error = ETIMEDOUT;
             break;
         }
         pollfd p{fd, POLLOUT, 0};
-        const int n = os::systemClock().poll(&p, 1, left);
+        const timespec wait{time_t(left / 1000000000), long(left % 1000000000)};
+        const int n = ppoll(&p, 1, &wait, nullptr);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -165,7 +178,7 @@ ConnectResult connectWithin(const char *host, const char *port, std::int64_t dea
     job->inProgress = inProgress;
     job->host = host;
     job->port = port;
-    job->deadlineNs = os::systemClock().nowNs() + (deadlineNs - os::nowNs());
+    job->deadlineNs = monotonicNs() + (deadlineNs - os::nowNs());
     job->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (job->wake < 0) {
         const int error = errno;

@@ -23,10 +23,10 @@ using Bytes = TelnetClient::Bytes;
 // Resolving and connecting; the telnet negotiation after it.
 constexpr std::int64_t connectLimitNs = 5000 * os::nsPerMs;
 constexpr std::int64_t negotiationLimitNs = 2000 * os::nsPerMs;
-// The settings' acknowledgements: the first may take a while (the server
-// sets its line up first); once they come, a short quiet ends the wait for
-// those a server never sends (ser2net answers no DTR request on a
-// pseudo-terminal).
+// The settings' acknowledgements: those of the line's speed and frame may
+// take a while (the server sets its line up first); once they are in, a
+// short quiet ends the wait for those a server never sends (ser2net
+// answers no DTR request on a pseudo-terminal).
 constexpr std::int64_t firstAcknowledgementNs = 2000 * os::nsPerMs;
 constexpr std::int64_t acknowledgementQuietNs = 50 * os::nsPerMs;
 // How long data is dropped for a purge that is not acknowledged.
@@ -188,6 +188,14 @@ bool allConfirmed(const TelnetClient &s)
     return true;
 }
 
+bool lineSettingsConfirmed(const TelnetClient &s)
+{
+    for (PortRequest r : {PortRequest::baudRate, PortRequest::dataSize, PortRequest::parity, PortRequest::stopSize})
+        if (!s.confirmed(r))
+            return false;
+    return true;
+}
+
 void keepReport()
 {
     report.connected = line.fd >= 0;
@@ -229,10 +237,15 @@ NetworkOpenResult negotiate(const ComPortSettings &s, std::int64_t deadline)
     if (!sendBytes(out))
         return failed(LineFault::busy, line.goneError);
     line.purgeUntil = sent + firstAcknowledgementNs;
-    std::int64_t end = sent + firstAcknowledgementNs;
+    // Bytes sent before the server has set its line would go out at its
+    // old speed: the line's four settings are waited for at length, the
+    // rest only for a quiet while after the last acknowledgement.
+    const std::int64_t longest = sent + firstAcknowledgementNs;
+    std::int64_t lastAcknowledgement = 0;
     int acknowledgements = 0;
     while (!allConfirmed(line.session)) {
-        const Woken w = waitSocket(end);
+        const std::int64_t quietEnd = lastAcknowledgement + acknowledgementQuietNs + line.roundTrip;
+        const Woken w = waitSocket(lineSettingsConfirmed(line.session) && quietEnd < longest ? quietEnd : longest);
         if (w == Woken::key)
             return stopped();
         if (w == Woken::deadline)
@@ -240,10 +253,10 @@ NetworkOpenResult negotiate(const ComPortSettings &s, std::int64_t deadline)
         if (!receiveWaiting())
             return failed(LineFault::busy, line.goneError);
         if (line.session.acknowledgements() > acknowledgements) {
+            lastAcknowledgement = os::nowNs();
             if (acknowledgements == 0)
-                line.roundTrip = os::nowNs() - sent;
+                line.roundTrip = lastAcknowledgement - sent;
             acknowledgements = line.session.acknowledgements();
-            end = os::nowNs() + acknowledgementQuietNs + line.roundTrip;
         }
     }
     // Whatever came before the connect's purge was answered has been dropped.
