@@ -12,7 +12,7 @@ RUN_DIR   ?= run
 FUZZ_TIME ?= 600
 FUZZ_SMOKE_TIME ?= 20
 JOBS      ?= $(shell nproc)
-DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales libc-l10n luit
+DEB_PACKAGES := cmake g++ clang make pkg-config libncurses-dev libgtest-dev tmux locales libc-l10n luit ser2net
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Our own trees treat warnings as errors; a packager's build need not.
@@ -99,7 +99,7 @@ test-spreadsheet: build
 
 # Figures of the real program (not part of the tests), printed as a table.
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target ora_bench transfer_bench
+	cmake --build $(BUILD) -j $(JOBS) --target ora_bench transfer_bench network_bench
 	bash bench/run.sh $(BUILD)
 
 # The Debian package, built for /usr in a tree of its own: $(DEB_BUILD)/ora_*.deb.

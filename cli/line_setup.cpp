@@ -3,6 +3,7 @@
 #include "line_options.h"
 #include "link/line_error.h"
 #include "link/line_holder.h"
+#include "link/network_address.h"
 #include "link/serial_port.h"
 #include "os/clock.h"
 #include "platform/com_ports.h"
@@ -92,9 +93,21 @@ void reportDeviceError(const LineChoice &v, const LineError &e, const std::strin
         line.push_back(*p == '\n' ? ' ' : *p);
     const std::string port = portName(v.settings.portIndex);
     std::string advice;
-    if (e.fault == LineFault::missing || e.fault == LineFault::notSerial)
+    if (e.fault == LineFault::missing || e.fault == LineFault::notSerial || e.fault == LineFault::badAddress ||
+        e.fault == LineFault::unresolved)
         advice = " Ellenőrizze a portot (--port, hom.cfg), a ports fájlt és az ORA_" + port + " változót (ora ports).";
     printError("%s%s%s", utf8(line).c_str(), advice.c_str(), more.c_str());
+}
+
+// A network line is connected here, as a device is opened, so that one
+// another client holds is waited for as well. The command holds it until
+// it ends.
+void connectNetworkLine()
+{
+    if (rsFd < 0 && rsError().fault == LineFault::none && isNetworkTarget(rsDevice)) {
+        rsAcquire();
+        rsTakeFailure();   // told here, not again by the operation
+    }
 }
 
 } // namespace
@@ -102,6 +115,7 @@ void reportDeviceError(const LineChoice &v, const LineError &e, const std::strin
 bool openLine(const LineChoice &v)
 {
     applySerialConfig(v.settings);
+    connectNetworkLine();
     if (rsError().fault == LineFault::busy && v.waitSeconds > 0) {
         // "...: ora (PID 1234)." where the holder is known.
         const LineError &e = rsError();
@@ -115,6 +129,7 @@ bool openLine(const LineChoice &v)
         for (long long left; rsError().fault == LineFault::busy && (left = deadline - nowMs()) > 0;) {
             os::pollMs(nullptr, 0, int(left < 200 ? left : 200));
             setmodem();
+            connectNetworkLine();
         }
         if (rsError().fault == LineFault::busy) {
             reportDeviceError(v, rsError(),

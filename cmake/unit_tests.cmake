@@ -7,7 +7,7 @@
 # its file as a label (ctest -L cli_controller_test) and gets the
 # unprivileged twin its file has (cmake/unprivileged_tests.cmake).
 set(ORA_TESTS_BY_CASE
-    cli_controller_test clock_transfer_test program_transfer_test seeprom_transfer_test
+    cli_controller_test cli_network_line_test clock_transfer_test program_transfer_test seeprom_transfer_test
     sim_strict_test sim_test)
 
 # ora_add_unit_test(NAME): the tests of the executable target NAME.

@@ -8,7 +8,7 @@
 # name, and files of unit tests (NAME for tests/<folder>/NAME.cpp): every
 # suite or case of such a file gets its twin (cmake/unit_tests.cmake).
 set(ORA_UNPRIVILEGED_TESTS
-    app_startup_test cli_controller_test cli_files_test cli_schedule_test cli_usage_test clock_transfer_test
+    app_startup_test cli_controller_test cli_network_line_test cli_files_test cli_schedule_test cli_usage_test clock_transfer_test
     config_dialog_test file_stream_test help_file_test help_window_test list_dialog_test
     mikro_dialog_test program_file_test program_transfer_test seeprom_transfer_test
     serial_port_test serial_port_keys_test sim_test sim_strict_test csv_import_test os_files_test terminal_charset_test

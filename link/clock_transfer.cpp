@@ -5,6 +5,7 @@
 #include "link/serial_port.h"
 #include "link/sync_bytes.h"
 #include "platform/delay.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -15,13 +16,23 @@ ClockResult syncResult(int s)
     return ClockResult::timeout;
 }
 
+// A line that cannot be used gets no synchronisation: rsUnusable() tells
+// it. A key may have stopped a network line's connecting.
+bool acquire(ClockResult &failed)
+{
+    if (rsAcquire())
+        return true;
+    failed = !rsUnusable() && dos::kbhit() ? ClockResult::stopped : ClockResult::timeout;
+    return false;
+}
+
 } // namespace
 
 ClockResult readControllerClock(unsigned char *buffer)
 {
-    // A line that cannot be used gets no synchronisation: rsUnusable() tells it.
-    if (!rsAcquire())
-        return ClockResult::timeout;
+    ClockResult failed;
+    if (!acquire(failed))
+        return failed;
     dos::delay(50);
     const int s = sync(clockReadSync, clockReadAnswer);
     if (s != 0)
@@ -35,8 +46,9 @@ ClockResult readControllerClock(unsigned char *buffer)
 ClockResult writeControllerClock(unsigned char *buffer, const ClockTime &t)
 {
     clockFrame(buffer, t);
-    if (!rsAcquire())
-        return ClockResult::timeout;
+    ClockResult failed;
+    if (!acquire(failed))
+        return failed;
     const int s = sync(frameSync, frameAnswer);
     if (s != 0)
         return syncResult(s);

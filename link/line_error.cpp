@@ -1,11 +1,13 @@
 #include "link/line_error.h"
 
 #include "link/line_holder.h"
+#include "link/network_address.h"
 #include "link/serial_port.h"
 #include "codepage/codepage.h"
 #include "os/system_error.h"
 #include "platform/cp852_literal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,17 +31,71 @@ std::string systemErrorCp852(int errnum)
 
 } // namespace
 
+namespace {
+
+void addLine(LineErrorReason &r, const char *a, const char *b = "", const char *c = "")
+{
+    char *out = r.line[r.lines];
+    const std::size_t room = sizeof r.line[r.lines];
+    // A name too long for the line (a device's path) is cut where it shows.
+    if (std::snprintf(out, room, "%s%s%s", a, b, c) >= int(room))
+        std::memcpy(out + room - 4, "...", 4);
+    ++r.lines;
+}
+
+// The system's text for error, in the locale's language, in code page 852.
+std::string systemText(int error)
+{
+    return error ? systemErrorCp852(error) : std::string("?");
+}
+
+// Why a network line cannot be used; false for what a device's words say
+// as well.
+bool networkReason(const LineError &e, LineErrorReason &r)
+{
+    const bool network = isNetworkTarget(e.device);
+    switch (e.fault) {
+    case LineFault::badAddress:
+        addLine(r, "Hibás hálózati cím: GÉP:PORT kell."_cp);
+        return true;
+    case LineFault::unresolved:
+        addLine(r, "A gép neve nem oldható fel."_cp);
+        return true;
+    case LineFault::unreachable:
+        if (e.error == ECONNREFUSED)
+            addLine(r, "A kiszolgáló elutasította a kapcsolatot."_cp);
+        else if (e.error == ETIMEDOUT)
+            addLine(r, "A kiszolgáló nem válaszolt időben."_cp);
+        else
+            addLine(r, "A kiszolgáló nem érhető el ("_cp, systemText(e.error).c_str(), ").");
+        return true;
+    case LineFault::notDeviceServer:
+        if (e.error == ETIMEDOUT)
+            addLine(r, "A kiszolgáló nem válaszol RFC 2217 szerint."_cp);
+        else
+            addLine(r, "A kiszolgáló nem vállalja a bináris átvitelt."_cp);
+        return true;
+    case LineFault::busy:
+    case LineFault::refused:
+    case LineFault::lost:
+        if (network)
+            addLine(r, e.fault == LineFault::busy      ? "A kiszolgáló vonalát más használja."_cp
+                       : e.fault == LineFault::refused ? "A kiszolgáló más beállítást fogadott el."_cp
+                                                       : "A hálózati kapcsolat megszakadt."_cp);
+        return network;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 LineErrorReason lineErrorReason(const LineError &e)
 {
     LineErrorReason r{};
-    auto line = [&r](const char *a, const char *b = "", const char *c = "") {
-        char *out = r.line[r.lines];
-        const std::size_t room = sizeof r.line[r.lines];
-        // A name too long for the line (a device's path) is cut where it shows.
-        if (std::snprintf(out, room, "%s%s%s", a, b, c) >= int(room))
-            std::memcpy(out + room - 4, "...", 4);
-        ++r.lines;
-    };
+    auto line = [&r](const char *a, const char *b = "", const char *c = "") { addLine(r, a, b, c); };
+    if (networkReason(e, r))
+        return r;
     switch (e.fault) {
     case LineFault::missing:
         line("Az eszköz nem található."_cp);
@@ -97,7 +153,7 @@ LineErrorReason lineErrorReason(const LineError &e)
         line("A vonal megszakadt, az eszköz eltűnt."_cp);
         break;
     default:
-        line("Az eszköz nem nyitható meg ("_cp, e.error ? systemErrorCp852(e.error).c_str() : "?", ").");
+        line("Az eszköz nem nyitható meg ("_cp, systemText(e.error).c_str(), ").");
         break;
     }
     return r;

@@ -10,6 +10,7 @@
 #include "link/slot_reply.h"
 #include "link/sync_bytes.h"
 #include "platform/delay.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -69,9 +70,10 @@ TransferEnd syncEnd(int s)
 
 int openingSync()
 {
-    // A line that cannot be used gets no synchronisation: rsUnusable() tells it.
+    // A line that cannot be used gets no synchronisation: rsUnusable() tells
+    // it. A key may have stopped a network line's connecting.
     if (!rsAcquire())
-        return COM_TIMEOUT;
+        return !rsUnusable() && dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
     return sync(connectSync, connectAnswer);
 }
 

@@ -1,6 +1,8 @@
 #include "link/serial_port.h"
 
 #include "link/line_holder.h"
+#include "link/network_address.h"
+#include "link/network_line.h"
 #include "os/clock.h"
 #include "platform/com_ports.h"
 #include "platform/keyboard.h"
@@ -38,6 +40,9 @@ const unsigned char lcrTwoStop = 0x04, lcrParity = 0x08, lcrEven = 0x10;
 // The BIOS timer: 65536 periods of its 1.193182 MHz clock.
 const long long tickNs = 54925494;
 const int syncTimeouts = 15;
+// Bytes held for the network before they are written without waiting for
+// the next receive.
+const std::size_t networkQueueBytes = 256;
 const int resendTicks = 18;
 
 LineError lastError;
@@ -89,10 +94,18 @@ void setError(LineFault fault, int err, const char *device, bool exclusive = fal
         findLockHolder(device, lastError);
 }
 
+// The line held is a network connection.
+bool onNetwork()
+{
+    return rsFd >= 0 && rsFd == networkFd();
+}
+
 // rsDevice keeps the path: the device last programmed.
 void closeDevice()
 {
-    if (rsFd >= 0)
+    if (onNetwork())
+        networkClose();
+    else if (rsFd >= 0)
         close(rsFd);
     rsFd = -1;
 }
@@ -102,6 +115,8 @@ void closeDevice()
 // device (an adapter plugged in again, a simulator started anew on a link).
 bool stale()
 {
+    if (onNetwork())
+        return networkStale();
     pollfd p{rsFd, POLLIN | POLLOUT, 0};
     if (os::pollMs(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
         return true;
@@ -190,6 +205,23 @@ bool accepted(const termios &asked, const termios &got, bool pty)
     return pty && !(got.c_cflag & PARENB);
 }
 
+// The frame and speed chosen, the defaults for an index outside the tables.
+unsigned char chosenLine()
+{
+    return RS_format >= 0 && RS_format < 6 ? formats[RS_format] : defaultLine;
+}
+
+int chosenSpeed()
+{
+    return RS_sebes >= 0 && RS_sebes < 5 ? RS_sebes : defaultSpeed;
+}
+
+long long lineByteNs(unsigned char lcr, int speed)
+{
+    const int bits = 1 + 8 + ((lcr & lcrParity) ? 1 : 0) + ((lcr & lcrTwoStop) ? 2 : 1);
+    return bits * 1000000000LL / baud[speed][0];
+}
+
 bool program()
 {
     termios t;
@@ -197,8 +229,8 @@ bool program()
         setError(LineFault::notSerial, errno, rsDevice);
         return false;
     }
-    const unsigned char lcr = RS_format >= 0 && RS_format < 6 ? formats[RS_format] : defaultLine;
-    const int speed = RS_sebes >= 0 && RS_sebes < 5 ? RS_sebes : defaultSpeed;
+    const unsigned char lcr = chosenLine();
+    const int speed = chosenSpeed();
 
     t.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR | IGNCR | ICRNL |
                            IXON | IXOFF | IXANY | IMAXBEL);
@@ -236,15 +268,66 @@ bool program()
     ioctl(rsFd, TIOCMBIS, &dtr);
     ioctl(rsFd, TIOCMBIC, &rts);
 
-    const int bits = 1 + 8 + ((lcr & lcrParity) ? 1 : 0) + ((lcr & lcrTwoStop) ? 2 : 1);
-    byteNs = bits * 1000000000LL / baud[speed][0];
+    byteNs = lineByteNs(lcr, speed);
     return true;
+}
+
+// Connects the network line named by rsDevice and sets it up as program()
+// does a device. False when it cannot be used, or when a key stopped it
+// (LineFault::none then).
+bool openNetwork()
+{
+    const unsigned char lcr = chosenLine();
+    const int speed = chosenSpeed();
+    const ComPortSettings s{baud[speed][0], 8, (lcr & lcrParity) ? ((lcr & lcrEven) ? 3 : 2) : 1,
+                            (lcr & lcrTwoStop) ? 2 : 1};
+    const NetworkOpenResult r = networkOpen(rsDevice, s);
+    if (r.end == NetworkOpenEnd::stopped)
+        return false;
+    if (r.end == NetworkOpenEnd::failed) {
+        setError(r.fault, r.error, rsDevice);
+        return false;
+    }
+    rsFd = networkFd();
+    lineFreeNs = 0;
+    byteNs = lineByteNs(lcr, speed);
+    lastError.fault = LineFault::none;
+    lastError.error = 0;
+    return true;
+}
+
+// What is held for the network leaves; the line is busy with it from now.
+void flushNetwork()
+{
+    const std::size_t n = networkQueued();
+    int error = 0;
+    if (!networkFlush(error)) {
+        lose(error);
+        return;
+    }
+    const long long now = nowNs();
+    lineFreeNs = (lineFreeNs > now ? lineFreeNs : now) + (long long)n * byteNs;
+}
+
+// What arrived before is no answer to anything we will send.
+void discardInput()
+{
+    if (onNetwork())
+        networkDiscardInput();
+    else if (rsFd >= 0)
+        tcflush(rsFd, TCIFLUSH);
 }
 
 // Until what was written has left: by the computed line time first, then
 // as long as the kernel still holds some of it, within a bound.
 void drainOutput()
 {
+    // A socket has no drain: the time the bytes take on the far line is computed.
+    if (onNetwork()) {
+        flushNetwork();
+        sleepUntil(lineFreeNs);
+        return;
+    }
     sleepUntil(lineFreeNs);
     const long long deadline = nowNs() + rsSendMs * 1000000LL;
     for (;;) {
@@ -267,6 +350,13 @@ void drainOutput()
 // A byte, or -1 for none; a line that went away is lost.
 int readByte()
 {
+    if (onNetwork()) {
+        int error = 0;
+        const int c = networkReadByte(error);
+        if (c == -2)
+            lose(error);
+        return c < 0 ? -1 : c;
+    }
     unsigned char c;
     ssize_t n = read(rsFd, &c, 1);
     if (n == 1)
@@ -314,6 +404,19 @@ int format(int x)
 void setmodem()
 {
     const char *device = comDevice(RS_port >= 0 && RS_port < comPortCount ? RS_port : defaultPort);
+    // A device server forgets its settings when the connection closes: a
+    // network line is connected and set up when an operation takes it.
+    if (isNetworkTarget(device)) {
+        closeDevice();
+        std::snprintf(rsDevice, sizeof rsDevice, "%s", device);
+        if (!parseNetworkAddress(device).valid) {
+            setError(LineFault::badAddress, EINVAL, device);
+            return;
+        }
+        lastError.fault = LineFault::none;
+        lastError.error = 0;
+        return;
+    }
     if (rsFd >= 0 && (std::strcmp(device, rsDevice) != 0 || stale()))
         closeDevice();
     if (rsFd < 0 && !openDevice(device))
@@ -331,6 +434,13 @@ int rsout(int c)
     if (unusable())
         return 1;
     const unsigned char b = static_cast<unsigned char>(c);
+    // Held until the next wait, so that a frame goes in one write.
+    if (onNetwork()) {
+        networkQueue(b);
+        if (networkQueued() >= networkQueueBytes)
+            flushNetwork();
+        return 0;
+    }
     const long long deadline = nowNs() + rsSendMs * 1000000LL;
     for (;;) {
         ssize_t n = write(rsFd, &b, 1);
@@ -368,7 +478,9 @@ int rsinWithin(int ms)
     if (unusable())
         return dos::kbhit() ? COM_USER_BREAK : COM_TIMEOUT;
     drainOutput();
-    const long long deadline = nowNs() + ms * 1000000LL;
+    if (rsFd < 0)
+        return COM_TIMEOUT;   // lost while what was held went out
+    const long long deadline = nowNs() + ms * 1000000LL + (onNetwork() ? networkRoundTripNs() : 0);
     int waitOn = rsFd;
     for (;;) {
         const int c = readByte();
@@ -384,7 +496,8 @@ int rsinWithin(int ms)
             return COM_USER_BREAK;
         case dos::Waited::device:
             // Readable with nothing to read and no hang-up: wait on for keys only.
-            if (!rsstat())
+            // A socket may bring telnet commands alone, and then more.
+            if (!onNetwork() && !rsstat())
                 waitOn = -1;
             break;
         case dos::Waited::timeout:
@@ -402,6 +515,8 @@ int rsstat()
 {
     if (unusable())
         return 0;
+    if (onNetwork())
+        return networkDataWaiting() ? 1 : 0;
     int n = 0;
     if (ioctl(rsFd, FIONREAD, &n) != 0)
         return 0;
@@ -410,8 +525,7 @@ int rsstat()
 
 int sync(int sync_byte, int valasz)
 {
-    if (rsFd >= 0)
-        tcflush(rsFd, TCIFLUSH);
+    discardInput();
     rsout(sync_byte);
     // The resend timer runs from this synchronisation's own first byte: a
     // count left by the one before would resend at once, and the second
@@ -424,7 +538,7 @@ int sync(int sync_byte, int valasz)
     // is added up instead: once it and the time-outs come to the length of
     // the 15 receive limits (with the resend before each), the
     // synchronisation has timed out as on a silent line.
-    const long long window = rsReceiveMs * 1000000LL + byteNs;
+    const long long window = rsReceiveLimitNs() + byteNs;
     const long long limit = syncTimeouts * window;
     long long since = nowNs(), noise = 0;
     int timeouts = 0;
@@ -465,13 +579,17 @@ int sync(int sync_byte, int valasz)
 
 void breakon()
 {
-    if (!unusable())
+    if (onNetwork())
+        networkBreak(true);
+    else if (!unusable())
         ioctl(rsFd, TIOCSBRK);
 }
 
 void breakoff()
 {
-    if (!unusable())
+    if (onNetwork())
+        networkBreak(false);
+    else if (!unusable())
         ioctl(rsFd, TIOCCBRK);
 }
 
@@ -489,10 +607,18 @@ bool rsAcquire()
         closeDevice();
     if (rsFd < 0)
         setmodem();
+    if (rsFd < 0 && lastError.fault == LineFault::none && isNetworkTarget(rsDevice) && !openNetwork() &&
+        lastError.fault == LineFault::none)
+        return false;   // a key stopped the connecting: no fault of the line
     if (rsFd >= 0)
         return true;
     failedInUse = true;
     return false;
+}
+
+long long rsReceiveLimitNs()
+{
+    return rsReceiveMs * 1000000LL + (onNetwork() ? networkRoundTripNs() : 0);
 }
 
 void rsRelease()

@@ -1,7 +1,9 @@
 // The serial driver's keyboard checks, on a console of the test's: a
 // waiting key breaks a receive and a sync and stays waiting; a receive's
 // wait ends on the byte or the device that goes away while it waits (the
-// script runs once the driver waits).
+// script runs once the driver waits); a key stops the connecting of a
+// network line whose server does not answer.
+#include "link/program_transfer.h"
 #include "link/serial_port.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -10,6 +12,16 @@
 #include "test_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -101,6 +113,52 @@ TEST_F(SerialLineKeys, VanishingDeviceDuringAReceive)
     EXPECT_LT(msSince(t), rsReceiveMs);
     EXPECT_EQ(pty.master, -1) << "the driver did not wait";
     EXPECT_EQ(rsError().fault, LineFault::lost);
+}
+
+TEST_F(SerialLine, AKeyStopsConnectingToAServerThatDoesNotAnswer)
+{
+    // A port that takes connections (the kernel's backlog) and never says a word.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len), 0);
+    setComDevices("", "rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+    setmodem();
+    // Pressed once the driver waits for the telnet answer.
+    drv->onExhausted = [this] { drv->key('q'); };
+    EXPECT_EQ(openingSync(), COM_USER_BREAK);
+    EXPECT_EQ(rsFd, -1);
+    EXPECT_FALSE(rsUnusable());
+    EXPECT_FALSE(rsTakeFailure());
+    EXPECT_EQ(dos::getch(), 'q');
+    close(listener);
+}
+
+TEST_F(SerialLineKeys, AKeyStopsConnectingToAServerThatDoesNotAnswer)
+{
+    // A port that takes connections (the kernel's backlog) and never says a word.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len), 0);
+    setComDevices("", "rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
+    setmodem();
+    // Pressed once the driver waits for the telnet answer.
+    keyboard.onExhausted = [this] { keyboard.key('q'); };
+    EXPECT_EQ(openingSync(), COM_USER_BREAK);
+    EXPECT_EQ(rsFd, -1);
+    EXPECT_FALSE(rsUnusable());
+    EXPECT_FALSE(rsTakeFailure());
+    EXPECT_EQ(dos::getch(), 'q');
+    close(listener);
 }
 
 } // namespace

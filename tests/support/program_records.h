@@ -76,6 +76,15 @@ inline unsigned char (*slotRows(SlotTable &t))[recordLength]
     return reinterpret_cast<unsigned char(*)[recordLength]>(t[0].data());
 }
 
+// A table that fills every slot differently: slots 1-45 in use, each its
+// own program, 46-50 empty as a read-back gives them (day 8, all else 0).
+inline Record distinctSlot(int n)
+{
+    if (n > 45)
+        return Record{static_cast<unsigned char>(n), 8};
+    return program(n, n % 7, 8, n % 60, n % 7, 17, 45, 1, 1 + n % 6, 1 + n % 7);
+}
+
 // The example programs of the list, by slot.
 inline Record example3() { return program(3, 1, 8, 30, 1, 17, 45, 1, 3, 5); }     // Mon 08:30-17:45, daily x3, 1+3
 inline Record example7() { return program(7, 7, 6, 0, 7, 22, 15, 0, 1, 2); }      // every day 06:00-22:15, output 2

@@ -7,7 +7,8 @@
 // only outside things it uses are the keyboard test and the clock.
 //
 // port, sebes and format only record a choice; setmodem opens the device
-// (or keeps the one already open) and programs it. The line is held only
+// (or keeps the one already open) and programs it; a network line
+// (rfc2217://, tcp://) it only notes, to be connected by rsAcquire. The line is held only
 // while it is used: rsAcquire takes it for an operation, rsRelease lets it
 // go and the settings stay. A device that cannot be used is remembered in
 // rsError(), and every operation then behaves as a line on which nothing
@@ -61,8 +62,11 @@ int format(int x);   // RS_format = x
 void setmodem();
 // Takes the line for an operation, before its first synchronisation: a
 // device held that has hung up or vanished is closed and opened afresh, one
-// not held is opened and programmed. False when the line cannot be used;
-// rsError() says why and rsTakeFailure() reports it.
+// not held is opened and programmed; a network line (rfc2217://, tcp://),
+// which setmodem leaves unconnected, is connected and set up here. False
+// when the line cannot be used; rsError() says why and rsTakeFailure()
+// reports it. False with LineFault::none when a key stopped the connecting
+// (the key stays waiting).
 bool rsAcquire();
 // Lets the line go: the device is closed, the settings stay for the next
 // rsAcquire, and DTR stays as it was set. Another program may take it.
@@ -70,13 +74,18 @@ void rsRelease();
 // Sends one byte; 0 sent, 1 not sent. Returns once at most the byte just
 // written is still on its way, as the UART did.
 int rsout(int c);
-// One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after rsReceiveMs.
-// The wait starts once what was sent before has left.
+// One received byte 0..255, COM_USER_BREAK, or COM_TIMEOUT after
+// rsReceiveLimitNs(). The wait starts once what was sent before has left.
 int rsin();
-// The same with a limit of its own, in milliseconds.
+// The same with a limit of its own, in milliseconds (on a network line the
+// round trip measured at connect besides).
 int rsinWithin(int ms);
 // What one byte takes on the line at the settings last programmed.
 long long rsByteNs();
+// How long rsin waits for a byte: rsReceiveMs, and on a network line the
+// round trip measured at connect besides, so that the network's latency is
+// not taken for a silent controller.
+long long rsReceiveLimitNs();
 // 1 when a received byte is waiting, else 0.
 int rsstat();
 // Sends sync_byte until valasz comes back: 0, COM_USER_BREAK, or COM_TIMEOUT
@@ -96,7 +105,13 @@ void rsbreak();
 void rsClose();
 
 // Why the line cannot be used, for the operator.
-enum class LineFault { none, missing, denied, busy, notSerial, refused, lost, other };
+// A network line: badAddress (not HOST:PORT), unresolved (no such host),
+// unreachable (refused, timed out: error), notDeviceServer (no telnet
+// BINARY both ways: refused, or ETIMEDOUT when not answered); busy when the
+// server closes at once (its line taken), refused when it acknowledges
+// other settings than asked, lost when the connection goes.
+enum class LineFault { none, missing, denied, busy, notSerial, refused, lost, other,
+                       badAddress, unresolved, unreachable, notDeviceServer };
 struct LineError {
     LineFault fault;
     int error;               // errno, 0 if none
