@@ -60,16 +60,7 @@ std::string csvUtf8(std::string_view bytes)
         bytes.remove_prefix(3);
     if (validUtf8(bytes))
         return std::string(bytes);
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            out.push_back(c);
-        else
-            codepage::appendUtf8(out, windows1250[b - 0x80]);
-    }
-    return out;
+    return codepage::singleByteToUtf8(bytes, windows1250);
 }
 
 char csvSeparator(std::string_view text)

@@ -8,18 +8,7 @@
 
 std::string utf8(std::string_view cp852)
 {
-    std::string out;
-    out.reserve(cp852.size() + cp852.size() / 4);
-    for (char c : cp852) {
-        const auto b = static_cast<unsigned char>(c);
-        // ASCII stays itself, control bytes included: the code page's glyphs
-        // for them are screen pictures, and a line break is a line break.
-        if (b < 0x80)
-            out.push_back(c);
-        else
-            codepage::appendUtf8(out, codepage::toUnicode[b]);
-    }
-    return out;
+    return codepage::singleByteToUtf8(cp852, codepage::toUnicode + 0x80);
 }
 
 void printError(const char *format, ...)

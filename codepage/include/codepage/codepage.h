@@ -6,6 +6,8 @@
 // as they appear on a PC text screen. Byte 0x00 shows as a blank.
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace codepage {
 
@@ -118,6 +120,23 @@ void appendUtf8(Str &out, char32_t c)
         out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(char(0x80 | (c & 0x3F)));
     }
+}
+
+// A single-byte text as UTF-8: ASCII as it is (control bytes included: the
+// code page's glyphs for them are screen pictures, and a line break is a
+// line break), each byte 0x80-0xFF as high[byte - 0x80] names it.
+inline std::string singleByteToUtf8(std::string_view bytes, const char32_t *high)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out.push_back(c);
+        else
+            appendUtf8(out, high[b - 0x80]);
+    }
+    return out;
 }
 
 } // namespace codepage
