@@ -115,29 +115,6 @@ TEST_F(SerialLineKeys, VanishingDeviceDuringAReceive)
     EXPECT_EQ(rsError().fault, LineFault::lost);
 }
 
-TEST_F(SerialLine, AKeyStopsConnectingToAServerThatDoesNotAnswer)
-{
-    // A port that takes connections (the kernel's backlog) and never says a word.
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
-    ASSERT_EQ(listen(listener, 4), 0);
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len), 0);
-    setComDevices("", "rfc2217://127.0.0.1:" + std::to_string(ntohs(a.sin_port)));
-    setmodem();
-    // Pressed once the driver waits for the telnet answer.
-    drv->onExhausted = [this] { drv->key('q'); };
-    EXPECT_EQ(openingSync(), COM_USER_BREAK);
-    EXPECT_EQ(rsFd, -1);
-    EXPECT_FALSE(rsUnusable());
-    EXPECT_FALSE(rsTakeFailure());
-    EXPECT_EQ(dos::getch(), 'q');
-    close(listener);
-}
-
 TEST_F(SerialLineKeys, AKeyStopsConnectingToAServerThatDoesNotAnswer)
 {
     // A port that takes connections (the kernel's backlog) and never says a word.
