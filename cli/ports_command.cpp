@@ -10,7 +10,9 @@
 #include "exit_codes.h"
 #include "line_options.h"
 #include "line_setup.h"
+#include "link/line_error.h"
 #include "link/line_holder.h"
+#include "link/network_line.h"
 #include "link/serial_port.h"
 #include "os/replace_file.h"
 #include "platform/com_ports.h"
@@ -107,7 +109,35 @@ void printAccess(const SerialDevice &d)
         std::printf("    használja: senki\n");
 }
 
-void printPort(int index)
+// What the device server does with the settings: one connection, as an
+// operation makes it, at the command's speed and format (hom.cfg's).
+void printServerAnswer(LineChoice v, int index)
+{
+    v.settings.portIndex = index;
+    applySerialConfig(v.settings);
+    if (rsFd < 0 && rsError().fault == LineFault::none)
+        rsAcquire();
+    if (rsFd < 0) {
+        const LineErrorReason r = lineErrorReason(rsError());
+        std::string why;
+        for (int i = 0; i < r.lines; ++i)
+            why += (i ? " " : "") + utf8(r.line[i]);
+        std::printf("    kapcsolódás: %s\n", why.c_str());
+        rsTakeFailure();
+        return;
+    }
+    const NetworkLineReport &report = networkLineReport();
+    char missing[256];
+    unconfirmedRequests(report, missing, sizeof missing);
+    std::printf("    kapcsolódás: rendben (%s, körbejárás %.1f ms); %s\n", lineDescription(v).c_str(),
+                double(report.roundTripNs) / 1e6,
+                missing[0] ? ("a kiszolgáló nem nyugtázta: " + utf8(missing)).c_str()
+                           : "a kiszolgáló minden beállítást nyugtázott");
+    rsRelease();
+    rsTakeFailure();
+}
+
+void printPort(int index, const LineChoice *line)
 {
     const ComTarget t = comTarget(index);
     std::printf("COM%d = %s  (%s)\n", index + 1, t.target.c_str(), sourceText(t, index).c_str());
@@ -116,10 +146,13 @@ void printPort(int index)
         int port = 0;
         if (!networkAddress(t.target, host, port))
             std::printf("    hibás hálózati cím\n");
-        else if (kind == TargetKind::rfc2217)
+        else if (kind == TargetKind::rfc2217) {
             std::printf("    hálózati cím, RFC 2217 (%s, %d-es port): a program műveletenként kapcsolódik, "
                         "és minden kapcsolódáskor beállítja a sebességet és a formátumot\n",
                         host.c_str(), port);
+            if (line)
+                printServerAnswer(*line, index);
+        }
         else
             std::printf("    hálózati cím, nyers TCP (%s, %d-es port): a túloldal beállításai a sajátjai, "
                         "a sebességet és a formátumot ott kell beállítani\n",
@@ -232,8 +265,12 @@ int portsCommand(const Arguments &a)
     if (!a.operands.empty())
         return usageError(("ports: fölösleges argumentum: " + a.operands[0]).c_str());
     const bool fileOk = reportPortsFileErrors();
+    // The settings a device server is asked for; without them (a bad
+    // hom.cfg or option) the servers are not asked.
+    LineChoice line;
+    const bool haveLine = fileOk && lineFromArguments(a, line);
     for (int i = 0; i < comPortCount; ++i)
-        printPort(i);
+        printPort(i, haveLine ? &line : nullptr);
     printUnmapped();
     return fileOk ? exitOk : exitUsage;
 }

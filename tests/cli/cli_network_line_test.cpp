@@ -193,6 +193,20 @@ TEST_F(NetworkLine, AServerWhoseLineIsTakenIsBusyAndWaitedFor)
         close(holder);
 }
 
+// ora ports asks a device server once, at hom.cfg's settings (none here:
+// 4800 8E2), and says what it did not confirm: ser2net sets no DTR on a
+// pseudo-terminal and never answers that request.
+TEST_F(NetworkLine, PortsSaysWhatTheServerDidNotConfirm)
+{
+    startBoth(lineCases[0], Ser2netProcess::Accepter::rfc2217);
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM2", server.url()}};
+    const Outcome r = clirun::runOra({"ports"}, o);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("kapcsolódás: rendben (COM2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("a kiszolgáló nem nyugtázta: DTR be"), std::string::npos) << r.out;
+}
+
 TEST_F(NetworkLine, APortNobodyListensOnRefusesTheConnection)
 {
     const std::string url = "rfc2217://127.0.0.1:" + std::to_string(freeLoopbackPort());
