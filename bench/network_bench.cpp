@@ -174,7 +174,7 @@ int main()
     bool localOk = false, networkOk = false;
     useCom2(sim.pty(), 3, 3);
     const double local = timedSend(buffer, localOk);
-    rsClose();
+    rsRelease();
 
     Ser2netProcess server(dir);
     // Answers passed on as they come: ser2net's wait of two bytes' time
@@ -188,7 +188,7 @@ int main()
         DelayRelay relay(server.port());
         useCom2("rfc2217://127.0.0.1:" + std::to_string(relay.port()), 3, 3);
         network = timedSend(buffer, networkOk);
-        rsClose();
+        rsRelease();
     }
     const double expected = local + roundTrips * 2 * std::chrono::duration<double>(oneWay).count();
     std::printf("rfc2217 %.3f local %.3f expected %.3f ratio %.3f%s\n", network, local, expected, network / expected,

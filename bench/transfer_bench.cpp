@@ -108,7 +108,7 @@ int main()
         report("read_prog", s.baud, read, connectionBytes + programCount * readBytesPerSlot, 0.0);
         allOk = allOk && send.ok && read.ok;
 
-        rsClose();
+        rsRelease();
         sim.stop();
     }
     TScreen::setDriver(nullptr);

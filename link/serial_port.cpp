@@ -25,12 +25,15 @@ const unsigned char formats[6] = {0x03, 0x07, 0x1B, 0x1F, 0x0B, 0x0F};
 short RS_sebes = 3;
 short RS_format = 3;
 short RS_port = 1;
-short count = 0;
 int rsFd = -1;
 char rsDevice[PATH_MAX];
 termios rsAsked;
 
 namespace {
+
+// Timer ticks (about 18.2 a second) since the sync running sent its first
+// byte: the driver's own, as the DOS program's timer interrupt kept it.
+short count = 0;
 
 const int defaultPort = 1;
 const int defaultSpeed = 3;
@@ -626,10 +629,6 @@ void rsRelease()
     closeDevice();
 }
 
-void rsClose()
-{
-    closeDevice();
-}
 
 bool rsUnusable()
 {

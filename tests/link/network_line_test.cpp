@@ -141,7 +141,7 @@ struct NetworkDriver : ::testing::Test {
     void SetUp() override { dos::setConsole(nullptr); }
     void TearDown() override
     {
-        rsClose();
+        rsRelease();
         rsTakeFailure();
     }
     void take(const std::string &target, int speed, int frame)

@@ -39,7 +39,6 @@ struct SerialLineKeys : ::testing::Test {
         ASSERT_FALSE(pty.slave.empty());
         dos::setConsole(&keyboard);
         setComDevices("", pty.slave);
-        count = 0;
         port(1);
         sebes(3);
         format(3);
@@ -49,7 +48,7 @@ struct SerialLineKeys : ::testing::Test {
     double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
-        rsClose();
+        rsRelease();
         rsTakeFailure();
         dos::setConsole(nullptr);
     }

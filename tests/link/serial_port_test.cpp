@@ -41,7 +41,6 @@ struct SerialLine : ::testing::Test {
         ASSERT_FALSE(pty.slave.empty());
         dos::setConsole(nullptr);
         setComDevices("", pty.slave);
-        count = 0;
         open(1, 3, 3);
     }
 
@@ -49,7 +48,7 @@ struct SerialLine : ::testing::Test {
     double msSince(std::int64_t t) { return double(clock.nowNs() - t) / ms; }
     void TearDown() override
     {
-        rsClose();
+        rsRelease();
         rsTakeFailure();
     }
 
@@ -233,21 +232,21 @@ TEST_F(SerialLine, SyncNeverAnsweredTimesOutOnTheFifteenthWithTheResends)
     EXPECT_LE(byTicks, int(took / (19 * tickMs)) + 1);
     for (unsigned char b : sent)
         EXPECT_EQ(b, 0x0D);
-    EXPECT_LE(count, 18);
 }
 
 TEST_F(SerialLine, TickCountLeftByAnEarlierSyncDoesNotResendAtOnce)
 {
-    // However far the last synchronisation counted, this one's resend timer
-    // starts with its own byte: answered at once, it sent that byte alone.
-    count = 30;
+    // However far the ticks counted since the last synchronisation (two
+    // seconds, some 36 ticks), this one's resend timer starts with its own
+    // byte: answered at once, each sent its byte alone.
     Controller c(pty, clock, [this](unsigned char b, std::size_t) {
         if (b == 0x01)
             pty.put({0x01});
     });
     EXPECT_EQ(sync(0x01, 0x01), 0);
-    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01}));
-    EXPECT_LE(count, 18);
+    clock.advance(2000 * ms);
+    EXPECT_EQ(sync(0x01, 0x01), 0);
+    EXPECT_EQ(c.bytes(), (std::vector<unsigned char>{0x01, 0x01}));
 }
 
 TEST_F(SerialLine, EachOfThreeHundredSyncsInARowSendsItsByteOnce)
@@ -476,7 +475,7 @@ std::pair<LineFault, std::string> openAsNobody()
 
 TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
 {
-    rsClose();
+    rsRelease();
     if (geteuid() != 0) {
         // Not root: the owner is refused by its own bits, whatever its group may.
         ASSERT_EQ(chmod(pty.slave.c_str(), 0060), 0);
@@ -530,7 +529,7 @@ TEST_F(SerialLine, PermissionProblemSaysWhoMayUseTheDeviceAndHow)
 // The driver opening the line afresh: the operator's text for why it cannot.
 std::string openedText()
 {
-    rsClose();
+    rsRelease();
     setmodem();
     char text[1024];
     lineErrorText(rsError(), 1, text, sizeof text);
@@ -572,7 +571,7 @@ TEST_F(SerialLine, HolderThisUserCannotSeeIsAnotherUsersProgram)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "a holder of another user needs root to be tried";
-    rsClose();
+    rsRelease();
     ASSERT_EQ(chmod(pty.slave.c_str(), 0666), 0);
     DeviceHolder holder(pty.slave, true);
     ASSERT_EQ(holder.error(), "");

@@ -3,8 +3,11 @@
 
 // The serial line to the controller: one of the four COM ports, reached
 // through the operating system's serial device and used a byte at a time.
-// Plain functions over the globals below. Nothing here draws or asks; the
-// only outside things it uses are the keyboard test and the clock.
+// Plain functions over the globals below. Nothing here draws or asks. Of
+// the world outside the line it uses the console's keyboard test and wait,
+// the clock, the COM table (platform/com_ports.h), and, to say why a line
+// cannot be used, the lookups of link/line_holder.h (/proc, the user and
+// group databases); a network line goes through link/network_line.h.
 //
 // port, sebes and format only record a choice; setmodem opens the device
 // (or keeps the one already open) and programs it; a network line
@@ -39,7 +42,6 @@ extern const unsigned char formats[6];
 extern short RS_sebes;    // speed index, row of baud
 extern short RS_format;   // format index, entry of formats
 extern short RS_port;     // port index 0..3 (COM1..COM4) as last given to port()
-extern short count;       // timer ticks (about 18.2 a second) since the sync running sent its first byte
 
 // In place of the UART's base address: the open device of the selected
 // port (-1 while there is none) and its path (kept once it is let go).
@@ -99,10 +101,6 @@ void breakon();
 void breakoff();
 // A 500 ms break on the line.
 void rsbreak();
-
-// Closes the device, as rsRelease does; for a test or a second run in one
-// process.
-void rsClose();
 
 // Why the line cannot be used, for the operator.
 // A network line: badAddress (not HOST:PORT), unresolved (no such host),

@@ -89,7 +89,7 @@ TEST_F(Settings, StartUpTakesHomCfgOrItsDefaultsAndTheDialogShowsThem)
         EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(baud[c.speed][1]));
         // Looking changes no file, and none is made.
         EXPECT_EQ(readFile("hom.cfg"), c.file);
-        rsClose();
+        rsRelease();
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(Settings, BackAndEscChangeNothing)
     ASSERT_EQ(stat("hom.cfg", &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(readFile("hom.cfg"), (std::vector<unsigned char>{4, 0, 0}));
-    rsClose();
+    rsRelease();
 }
 
 TEST_F(Settings, OkAppliesAndRewritesTheFileEvenUnchanged)
@@ -163,7 +163,7 @@ TEST_F(Settings, OkAppliesAndRewritesTheFileEvenUnchanged)
     EXPECT_EQ(std::string(rsDevice), com[0]->slave);
     EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B1200));
     EXPECT_EQ(rsAsked.c_cflag & (CSTOPB | PARENB | PARODD), tcflag_t(CSTOPB | PARENB | PARODD));
-    rsClose();
+    rsRelease();
 }
 
 TEST_F(Settings, WriteProtectedFileKeepsItsContentAndSaysSo)
@@ -186,13 +186,13 @@ TEST_F(Settings, WriteProtectedFileKeepsItsContentAndSaysSo)
     // In effect for this run all the same.
     EXPECT_EQ(RS_sebes, 0);
     EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B600));
-    rsClose();
+    rsRelease();
     // The next start takes the old content.
     start();
     quit();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ConfigData->speedIndex, 4);
-    rsClose();
+    rsRelease();
 }
 
 // The port cluster of a freshly built dialog.
@@ -255,7 +255,7 @@ TEST_F(PortRows, ClusterIsAsTallAsTheHighestPortPresent)
     EXPECT_TRUE(com2);
     EXPECT_FALSE(com3);
     EXPECT_EQ(chosen, 2);
-    rsClose();
+    rsRelease();
 }
 
 TEST(ConfigFile, ReplacedWholeThroughALinkAndRefusedWhereItCannotBe)

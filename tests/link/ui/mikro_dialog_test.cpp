@@ -80,7 +80,7 @@ TEST_F(ControllerDialog, OpensCentredWithTheFirstButtonFocusedAndTheArrowsWrap)
     EXPECT_EQ(bounds.a.y, 3);
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(ctx, 2);
-    rsClose();
+    rsRelease();
 }
 
 TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
@@ -111,7 +111,7 @@ TEST_F(ControllerDialog, ReadBackAndEepromCommandsLeaveProgramsHeld)
     EXPECT_EQ(initAfter[0], 1);
     EXPECT_EQ(initAfter[1], 1);
     EXPECT_EQ(slot7[rec::sbenap], 3);
-    rsClose();
+    rsRelease();
 }
 
 TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen)
@@ -159,7 +159,7 @@ TEST_F(ControllerDialog, LineIsHeldOnlyWhileAnOperationNeedsItAndTheDialogIsOpen
     // The settings stay as programmed.
     EXPECT_EQ(std::string(rsDevice), com[1]->slave);
     EXPECT_EQ(cfgetospeed(&rsAsked), speed_t(B4800));
-    rsClose();
+    rsRelease();
 }
 
 TEST_F(ControllerDialog, UnusableLineBoxNamesPortDeviceAndReasonAndFitsALongPath)

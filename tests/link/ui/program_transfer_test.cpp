@@ -374,7 +374,7 @@ TEST_F(ProgramTransfer, DamagedRepliesAreAskedAgainUpToTheSixth)
             EXPECT_EQ(countReceived("89"), 0);
         }
         EXPECT_EQ(init_read, 1);
-        rsClose();
+        rsRelease();
         sim.stop();
         std::remove(sim.statePath().c_str());
     }
@@ -421,7 +421,7 @@ TEST_F(ProgramTransfer, ProgramsSentComeBackTheSame)
     answerBox();
     run(cmDataallit);
     // Another run of the simulator keeps them in its state file.
-    rsClose();
+    rsRelease();
     sim.stop();
     startSim({});
     for (int i = 0; i < programCount; ++i)
@@ -465,7 +465,7 @@ TEST_F(ProgramTransfer, LineDroppingMidTransfer)
         EXPECT_EQ(dialog->infoView, nullptr);
         EXPECT_EQ(TProgram::deskTop->current, dialog) << "the window is gone, the dialog is in front";
         EXPECT_TRUE(sim.ended(2000));
-        rsClose();
+        rsRelease();
     }
 }
 

@@ -84,12 +84,11 @@ protected:
         // The tick count carries over from one synchronisation to the next;
         // one left near a resend by an earlier test sends a second sync byte
         // right before a frame, which the controller takes for its start.
-        count = 0;
     }
 
     void TearDown() override
     {
-        rsClose();
+        rsRelease();
         sim.stop();
         listener.reset();
         silentLine.reset();
