@@ -5,7 +5,7 @@
 
 #include "app/about_dialog.h"
 #include "ora_version.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 // "verzió " takes seven of the version row's ten columns.
 static_assert(sizeof(ORA_VERSION_SHORT) - 1 <= 3, "major.minor does not fit the information box");

@@ -3,7 +3,7 @@
 #include <tvision/tv.h>
 
 #include "app/clock_view.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "os/clock.h"
 #include "platform/dos_clock.h"
 

@@ -25,7 +25,7 @@
 #include "link/serial_port.h"
 #include "link/ui/mikro_dialog.h"
 #include "orahelp.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include "app/ports_file_box.h"
 #include "codepage/codepage.h"
 #include "platform/com_ports.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "data/recovery_file.h"
 #include "data/saved_programs.h"
 #include "drivers/display_driver.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 namespace {
 

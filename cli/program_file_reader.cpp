@@ -7,7 +7,7 @@
 #include "data/empty_slot.h"
 #include "data/program_file.h"
 #include "os/system_error.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "text_out.h"
 
 bool readProgramFile(const std::string &path, ProgramFile &f)

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 constinit const char *const nap[9] = {
     "Vasárnap"_cp, "Hétfő"_cp, "Kedd"_cp, "Szerda"_cp, "Csütörtök"_cp,

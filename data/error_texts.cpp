@@ -1,6 +1,6 @@
 #include "data/error_texts.h"
 
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 // "\x03" is written apart: a hex escape would swallow the letters after it.
 constinit const char *const errortext[4] = {

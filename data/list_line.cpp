@@ -6,7 +6,7 @@
 #include "data/captions.h"
 #include "data/conversions.h"
 #include "data/record.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 using namespace rec;
 

@@ -17,7 +17,7 @@
 #include "editor/edit_dialog.h"
 #include "editor/edit_record.h"
 #include "editor/editor_state.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 using namespace rec;
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "link/clock_reply.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 constinit const char *const mnap[7] = {
     "Vasárnap"_cp, "Hétfô"_cp, "Kedd"_cp, "Szerda"_cp, "Csütörtök"_cp, "Péntek"_cp, "Szombat"_cp,

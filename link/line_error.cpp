@@ -5,7 +5,7 @@
 #include "link/serial_port.h"
 #include "codepage/codepage.h"
 #include "os/system_error.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <cerrno>
 #include <cstdio>

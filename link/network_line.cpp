@@ -3,7 +3,7 @@
 #include "link/network_address.h"
 #include "link/network_connect.h"
 #include "os/clock.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "platform/keyboard.h"
 
 #include <netinet/in.h>

@@ -1,7 +1,7 @@
 #include "platform/ports_file.h"
 
 #include "os/descriptor_io.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -21,7 +21,7 @@
 #include "data/ui/record_collection.h"
 #include "editor/edit_buffer.h"
 #include "editor/edit_record.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 TListDialog::TListDialog(const char *title) : TWindowInit(&TDialog::initFrame), TDialog(TRect(0, 2, 80, 17), title)
 {

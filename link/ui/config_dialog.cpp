@@ -11,7 +11,7 @@
 #include "link/serial_config.h"
 #include "orahelp.h"
 #include "platform/com_ports.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 TDialog *createConfigDialog()
 {

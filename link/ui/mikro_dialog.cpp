@@ -17,7 +17,7 @@
 #include "link/serial_port.h"
 #include "link/ui/config_dialog.h"
 #include "orahelp.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "link/serial_port.h"
 #include "link/ui/info_view.h"
 #include "link/ui/mikro_dialog.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "platform/keyboard.h"
 
 // The controller dialog's operations, and what they show: message boxes

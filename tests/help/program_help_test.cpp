@@ -3,7 +3,7 @@
 // the program does, and every line within the window.
 #include "test_places.h"
 #include "help_fixture.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "link/clock_box.h"
 #include "link/clock_reply.h"
 #include "link/slot_reply.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 
 using namespace rec;
 

@@ -8,7 +8,7 @@
 #include "link/serial_port.h"
 #include "link/telnet_rfc2217.h"
 #include "platform/console.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "ser2net_process.h"
 #include "serial_line_fixture.h"
 #include "sim_process.h"

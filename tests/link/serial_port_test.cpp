@@ -7,7 +7,7 @@
 #include "link/serial_port.h"
 #include "platform/com_ports.h"
 #include "platform/console.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "child_process.h"
 #include "device_holder.h"
 #include "serial_line_fixture.h"

@@ -12,7 +12,7 @@
 #include "link/serial_port.h"
 #include "link/ui/info_view.h"
 #include "link/ui/mikro_dialog.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "program_fixture.h"
 
 #include <fcntl.h>

@@ -12,7 +12,7 @@
 #include "editor/edit_dialog.h"
 #include "editor/editor_state.h"
 #include "headless_app.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "program_records.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "test_places.h"
-#include "platform/cp852_literal.h"
+#include "codepage/cp852_literal.h"
 #include "temp_folder.h"
 
 namespace {
@@ -64,9 +64,9 @@ bool compiles(const std::string &code)
     const std::string src = testSourceDir();
     TempFolder dir;
     std::string file = dir / "literal.cpp";
-    std::ofstream(file) << "#include \"platform/cp852_literal.h\"\n" << code << "\n";
+    std::ofstream(file) << "#include \"codepage/cp852_literal.h\"\n" << code << "\n";
     std::string root(src);
-    std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + root + "/platform/include\" -I\"" + root +
+    std::string cmd = "c++ -std=c++20 -fsyntax-only -I\"" + root +
                       "/codepage/include\" \"" + file + "\" >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }

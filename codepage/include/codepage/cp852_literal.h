@@ -1,5 +1,5 @@
-#ifndef PLATFORM_CP852_LITERAL_H
-#define PLATFORM_CP852_LITERAL_H
+#ifndef CODEPAGE_CP852_LITERAL_H
+#define CODEPAGE_CP852_LITERAL_H
 
 // "Hétfő"_cp: the code-page-852 bytes of a UTF-8 literal, made at compile
 // time, so program texts stay readable in the sources and tables of them are
