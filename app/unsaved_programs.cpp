@@ -11,7 +11,9 @@
 #include "data/recovery_file.h"
 #include "data/saved_programs.h"
 #include "drivers/display_driver.h"
+#include "codepage/codepage.h"
 #include "codepage/cp852_literal.h"
+#include "os/system_error.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::string replacedFileLines()
             lines += terminalText("A Kimentés elmaradt: a felülírandó ora.dat nem tehető el: "_cp);
             lines += r.path;
             lines += ": ";
-            lines += std::strerror(r.error);
+            lines += terminalText(codepage::utf8ToCp852(os::systemErrorText(r.error)));
         }
         lines += '\n';
     }
@@ -55,7 +57,7 @@ std::string unsavedProgramsLine()
             line += terminalText("A ki nem mentett programok elvesztek, nem írhatók ide: "_cp);
             line += r.path;
             line += ": ";
-            line += std::strerror(r.error);
+            line += terminalText(codepage::utf8ToCp852(os::systemErrorText(r.error)));
         }
     }
     return line + '\n';

@@ -18,15 +18,7 @@ namespace {
 // page 852, as the messages around it; a character it lacks becomes '?'.
 std::string systemErrorCp852(int errnum)
 {
-    const std::string utf8 = os::systemErrorText(errnum);
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c;
-        i += codepage::decodeUtf8(utf8.data() + i, utf8.size() - i, c);
-        const int b = codepage::fromUnicode(c);
-        out.push_back(b < 0 ? '?' : char(b));
-    }
-    return out;
+    return codepage::utf8ToCp852(os::systemErrorText(errnum));
 }
 
 } // namespace

@@ -139,6 +139,20 @@ inline std::string singleByteToUtf8(std::string_view bytes, const char32_t *high
     return out;
 }
 
+// A UTF-8 text in code page 852; a character the code page lacks becomes '?'.
+inline std::string utf8ToCp852(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t c;
+        i += decodeUtf8(utf8.data() + i, utf8.size() - i, c);
+        const int b = fromUnicode(c);
+        out.push_back(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
 } // namespace codepage
 
 #endif
