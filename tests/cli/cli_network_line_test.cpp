@@ -207,6 +207,22 @@ TEST_F(NetworkLine, PortsSaysWhatTheServerDidNotConfirm)
     EXPECT_NE(r.out.find("a kiszolgáló nem nyugtázta: DTR be"), std::string::npos) << r.out;
 }
 
+// The line named once in the user's ports file, by `ora ports --set`: the
+// clock is read through the device server.
+TEST_F(NetworkLine, APortsFileNamesTheServer)
+{
+    startBoth(lineCases[0], Ser2netProcess::Accepter::rfc2217);
+    clirun::Options o = clirun::inDir(dir.path);
+    o.env = {{"ORA_COM1", ""}, {"ORA_COM2", ""}, {"ORA_COM3", ""}, {"ORA_COM4", ""},
+             {"XDG_CONFIG_HOME", dir / "config"}};
+    const Outcome set = clirun::runOra({"ports", "--set", "COM2", server.url()}, o);
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(clirun::readFile(dir / "config/ora/ports").find("COM2 = " + server.url()), std::string::npos);
+    const Outcome read = clirun::runOra({"clock"}, o);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_TRUE(std::regex_match(read.out, clockLine)) << read.out;
+}
+
 TEST_F(NetworkLine, APortNobodyListensOnRefusesTheConnection)
 {
     const std::string url = "rfc2217://127.0.0.1:" + std::to_string(freeLoopbackPort());
